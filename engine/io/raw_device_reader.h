@@ -1,0 +1,64 @@
+// Reader over a physical drive: overlapped, sector-aligned reads with a
+// time-out.  The device calls live in raw_device_reader_win32.cpp; the native
+// build has no physical drives and refuses to open one.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/io/random_reader.h"
+
+namespace qorvex {
+
+// The whole sectors that cover a read: [first, last) with the caller's bytes
+// starting `skip` bytes into it.
+struct AlignedSpan {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint64_t skip = 0;
+  std::uint64_t Length() const { return last - first; }
+};
+
+// Widens [offset, offset + length) to whole sectors.  False when the end or
+// the rounded-up end overflows 64 bits.
+bool ComputeAlignedSpan(std::uint64_t offset, std::uint64_t length, std::uint32_t sector_size, AlignedSpan* span);
+
+// Text at a byte offset of the storage-descriptor bytes the system returned:
+// empty when the offset is 0 or not below `returned`, else up to the first
+// zero byte or the end of the returned bytes, decoded from UTF-8, untrimmed.
+std::wstring DescriptorString(std::span<const std::uint8_t> descriptor, std::uint32_t returned, std::uint32_t offset);
+
+class RawDeviceReader : public IRandomReader {
+ public:
+  RawDeviceReader();
+  ~RawDeviceReader() override;
+  RawDeviceReader(const RawDeviceReader&) = delete;
+  RawDeviceReader& operator=(const RawDeviceReader&) = delete;
+
+  bool Open(std::uint32_t disk_number, std::uint32_t read_timeout_ms, std::wstring* error);
+
+  std::uint64_t Size() const override { return size_; }
+  std::uint32_t SectorSize() const override { return sector_size_; }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error) override;
+  std::wstring Path() const override { return path_; }
+
+  const DiskInfo& Info() const { return info_; }
+
+  // Time-out of one read; replaced by the analyzer from its options.
+  std::uint32_t read_timeout_ms = 5000;
+
+ private:
+  struct Handles;
+
+  void QueryDevice();
+  bool ReadAligned(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error);
+  bool IsOpen() const;
+
+  std::unique_ptr<Handles> handles_;
+  std::uint64_t size_ = 0;
+  std::uint32_t sector_size_ = 512;
+  std::wstring path_;
+  DiskInfo info_;
+};
+
+}  // namespace qorvex
