@@ -1,36 +1,11 @@
 #include "report/grid_rendering.h"
 
-#include "engine/core/text.h"
+#include "report/json_text.h"
 
 namespace qorvex {
 namespace {
 
-// Control bytes are written as \u00xx throughout, line feeds included; the
-// report writers' JsonEscape uses the short escapes instead.  Both are valid
-// JSON and both are part of the documents' fixed byte layout, so the two
-// escapers stay separate.
-std::string JsonQuote(const std::wstring& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const std::string utf8 = WideToUtf8(text);
-  std::string out;
-  out.reserve(utf8.size() + 2);
-  out.push_back('"');
-  for (const char ch : utf8) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out.push_back('\\');
-      out.push_back(ch);
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
-    } else {
-      out.push_back(ch);
-    }
-  }
-  out.push_back('"');
-  return out;
-}
+std::string JsonQuote(const std::wstring& text) { return JsonStringLiteral(text, JsonControlEscapes::Unicode); }
 
 void AppendNewlineIndent(std::string& out, int depth) {
   out.push_back('\n');

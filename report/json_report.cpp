@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/text.h"
+#include "report/json_text.h"
 #include "report/number_text.h"
 #include "report/text_report.h"
 
@@ -253,36 +254,7 @@ void WriteIssues(JsonWriter& json, const std::vector<Issue>& issues) {
 
 }  // namespace
 
-std::string JsonEscape(const std::wstring& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const std::string utf8 = WideToUtf8(text);
-  std::string out;
-  out.reserve(utf8.size() + 2);
-  out.push_back('"');
-  for (const char ch : utf8) {
-    const auto byte = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0x0F]);
-        } else {
-          out.push_back(ch);
-        }
-        break;
-    }
-  }
-  out.push_back('"');
-  return out;
-}
+std::string JsonEscape(const std::wstring& text) { return JsonStringLiteral(text, JsonControlEscapes::Short); }
 
 std::string JsonUIntOrNull(std::uint64_t value) { return value == kNoOffset ? "null" : DecimalUtf8(value); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report/text_report.h"
+#include "tests/report/row_lookup.h"
 #include "tests/report/sample_reports.h"
 
 namespace qorvex {
@@ -10,25 +11,12 @@ namespace {
 
 using State = ResultRowState;
 constexpr auto kEn = ReportLanguage::English;
-
-std::vector<std::wstring> Keys(const std::vector<ResultRow>& rows) {
-  std::vector<std::wstring> keys;
-  for (const ResultRow& row : rows) keys.push_back(row.key);
-  return keys;
-}
-
-const ResultRow& Find(const std::vector<ResultRow>& rows, const std::wstring& key) {
-  for (const ResultRow& row : rows) {
-    if (row.key == key) return row;
-  }
-  static const ResultRow missing{L"<missing>", L"", L"", L"", State::Information, Severity::Info};
-  ADD_FAILURE() << "no row " << key;
-  return missing;
-}
+using testing::FindRow;
+using testing::RowKeys;
 
 TEST(BuildCapacityRows, NotRunGivesExactlyFiveRows) {
   const auto rows = BuildCapacityRows(CapacityScreenResult{}, 512, kEn);
-  ASSERT_EQ(Keys(rows), (std::vector<std::wstring>{L"check.capacity", L"check.sample_reads", L"check.tail_reads",
+  ASSERT_EQ(RowKeys(rows), (std::vector<std::wstring>{L"check.capacity", L"check.sample_reads", L"check.tail_reads",
                                                    L"capacity.scope", L"capacity.limit"}));
   for (const ResultRow& row : rows) EXPECT_EQ(row.group, L"Capacity / reads");
   EXPECT_EQ(rows[0].item, L"Capacity anomaly evidence");
@@ -81,13 +69,13 @@ TEST(BuildCapacityRows, EmptyListsFollowCompletion) {
   result.status = CapacityScreenStatus::NoEvidence;
   result.completed = true;
   auto rows = BuildCapacityRows(result, 512, kEn);
-  EXPECT_EQ(Find(rows, L"check.sample_reads").result, L"None");
-  EXPECT_EQ(Find(rows, L"check.tail_reads").state, State::Clear);
+  EXPECT_EQ(FindRow(rows, L"check.sample_reads").result, L"None");
+  EXPECT_EQ(FindRow(rows, L"check.tail_reads").state, State::Clear);
   result.completed = false;
   rows = BuildCapacityRows(result, 512, kEn);
   EXPECT_EQ(rows[0].result, L"Incomplete");
-  EXPECT_EQ(Find(rows, L"check.sample_reads").result, L"Incomplete");
-  EXPECT_EQ(Find(rows, L"check.tail_reads").state, State::Incomplete);
+  EXPECT_EQ(FindRow(rows, L"check.sample_reads").result, L"Incomplete");
+  EXPECT_EQ(FindRow(rows, L"check.tail_reads").state, State::Incomplete);
 }
 
 TEST(BuildCapacityRows, SuspectedWithPeriodAndDetail) {
@@ -114,25 +102,25 @@ TEST(BuildCapacityRows, SampleEvidenceKeepsSamplePositions) {
   }
   result.unreadable_sector_offsets = {10485248, 10485760};
   const auto rows = BuildCapacityRows(result, 512, kEn);
-  EXPECT_EQ(Keys(rows),
+  EXPECT_EQ(RowKeys(rows),
             (std::vector<std::wstring>{L"check.capacity", L"record.capacity_read.2", L"record.capacity_duplicate.4",
                                        L"record.capacity_read.5", L"record.capacity_read.9", L"check.sample_reads",
                                        L"check.tail_reads", L"record.unreadable_sector.0",
                                        L"record.unreadable_sector.1", L"capacity.scope", L"capacity.limit"}));
-  const ResultRow& failure = Find(rows, L"record.capacity_read.2");
+  const ResultRow& failure = FindRow(rows, L"record.capacity_read.2");
   EXPECT_EQ(failure.item, L"Sample read failure offset");
   EXPECT_EQ(failure.result, L"2097152 bytes / 0x200000 / LBA 4096；设备未就绪");
   EXPECT_EQ(failure.state, State::Problem);
   EXPECT_EQ(failure.severity, Severity::Error);
-  const ResultRow& duplicate = Find(rows, L"record.capacity_duplicate.4");
+  const ResultRow& duplicate = FindRow(rows, L"record.capacity_duplicate.4");
   EXPECT_EQ(duplicate.result,
             L"4194304 bytes / 0x400000 / LBA 8192; repeats content at: 0 bytes / 0x0 / LBA 0 (sample evidence only)");
   EXPECT_EQ(duplicate.state, State::Information);
   EXPECT_EQ(duplicate.severity, Severity::Warning);
-  EXPECT_EQ(Find(rows, L"check.sample_reads").result, L"3");
-  EXPECT_EQ(Find(rows, L"check.sample_reads").state, State::Problem);
-  EXPECT_EQ(Find(rows, L"check.tail_reads").result, L"2");
-  EXPECT_EQ(Find(rows, L"record.unreadable_sector.1").result, L"10485760 bytes / 0xA00000 / LBA 20480");
+  EXPECT_EQ(FindRow(rows, L"check.sample_reads").result, L"3");
+  EXPECT_EQ(FindRow(rows, L"check.sample_reads").state, State::Problem);
+  EXPECT_EQ(FindRow(rows, L"check.tail_reads").result, L"2");
+  EXPECT_EQ(FindRow(rows, L"record.unreadable_sector.1").result, L"10485760 bytes / 0xA00000 / LBA 20480");
 }
 
 TEST(BuildCapacityRows, ReadErrorListsFailuresWithoutText) {
@@ -143,17 +131,17 @@ TEST(BuildCapacityRows, ReadErrorListsFailuresWithoutText) {
   failed.duplicate_of = 0;  // a failed sample never also counts as a repeat
   result.samples = {failed};
   const auto rows = BuildCapacityRows(result, 512, kEn);
-  EXPECT_EQ(Keys(rows)[1], L"record.capacity_read.0");
+  EXPECT_EQ(RowKeys(rows)[1], L"record.capacity_read.0");
   EXPECT_EQ(rows[1].result, L"1000 bytes / 0x3E8；");
-  EXPECT_EQ(Find(rows, L"check.sample_reads").result, L"1");
+  EXPECT_EQ(FindRow(rows, L"check.sample_reads").result, L"1");
   EXPECT_EQ(rows.size(), 6u);
 }
 
 TEST(BuildCapacityRows, ScopeUsesSectorSizeForLba) {
   const auto rows = BuildCapacityRows(testing::SampleScreening(), 4096, kEn);
-  EXPECT_EQ(Find(rows, L"capacity.scope").result,
+  EXPECT_EQ(FindRow(rows, L"capacity.scope").result,
             L"1048576 bytes / 0x100000 / LBA 256 + 0.49 GiB (524288000 bytes)");
-  EXPECT_EQ(Find(rows, L"check.capacity").result, L"Inconclusive；时间预算用尽");
+  EXPECT_EQ(FindRow(rows, L"check.capacity").result, L"Inconclusive；时间预算用尽");
 }
 
 TEST(BuildWriteVerificationRows, CleanPass) {
@@ -161,7 +149,7 @@ TEST(BuildWriteVerificationRows, CleanPass) {
   result.status = CapacityWriteStatus::Passed;
   result.declared_bytes = result.written_bytes = result.verified_bytes = 16777216;
   const auto rows = BuildWriteVerificationRows(result, kEn);
-  ASSERT_EQ(Keys(rows), (std::vector<std::wstring>{L"check.write_verification", L"write.coverage"}));
+  ASSERT_EQ(RowKeys(rows), (std::vector<std::wstring>{L"check.write_verification", L"write.coverage"}));
   EXPECT_EQ(rows[0].group, L"Write verification");
   EXPECT_EQ(rows[0].item, L"Whole-disk write / readback anomalies");
   EXPECT_EQ(rows[0].result, L"None");

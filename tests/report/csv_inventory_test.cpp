@@ -39,7 +39,7 @@ TEST(CsvQuote, QuotesOnlyForTheFourAsciiCharacters) {
 }
 
 TEST(ExportFileListCsv, EnglishInventoryBytes) {
-  const std::wstring path = testing::TempPath(L"inventory.csv");
+  const std::wstring path = testing::TempPath(L"清单 inventory.csv");  // the path itself is not ASCII
   std::wstring error = L"untouched";
   ASSERT_TRUE(ExportFileListCsv(testing::CsvSampleRun(), path, {1, true}, &error));
   EXPECT_EQ(error, L"untouched");

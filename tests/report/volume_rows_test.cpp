@@ -4,6 +4,7 @@
 
 #include "engine/core/text.h"
 #include "report/capacity_rows.h"
+#include "tests/report/row_lookup.h"
 #include "tests/report/sample_reports.h"
 
 namespace qorvex {
@@ -11,16 +12,9 @@ namespace {
 
 using State = ResultRowState;
 constexpr auto kEn = ReportLanguage::English;
+using testing::FindRow;
+using testing::RowKeys;
 constexpr ResultRunFlags kAll{true, true, true};
-
-const ResultRow& Find(const std::vector<ResultRow>& rows, const std::wstring& key) {
-  for (const ResultRow& row : rows) {
-    if (row.key == key) return row;
-  }
-  static const ResultRow missing{L"<missing>", L"", L"", L"", State::Information, Severity::Info};
-  ADD_FAILURE() << "no row " << key;
-  return missing;
-}
 
 std::vector<const ResultRow*> RowsWithPrefix(const std::vector<ResultRow>& rows, const std::wstring& prefix) {
   std::vector<const ResultRow*> found;
@@ -53,8 +47,6 @@ void ExpectChecks(const std::vector<ResultRow>& rows, const std::vector<CheckExp
 TEST(BuildVolumeRows, Fat32RowOrderAndCheckTable) {
   const AnalysisReport report = testing::SampleFat32Report();
   const auto rows = BuildVolumeRows(report, &kAll, kEn);
-  std::vector<std::wstring> keys;
-  for (const ResultRow& row : rows) keys.push_back(row.key);
   const std::vector<std::wstring> expected_keys = {
       L"check.execution", L"volume.type", L"volume.label", L"volume.partition", L"volume.start",
       L"volume.cluster_size", L"check.structure", L"check.boot_parameters", L"check.fat_mirror", L"check.fsinfo",
@@ -64,19 +56,19 @@ TEST(BuildVolumeRows, Fat32RowOrderAndCheckTable) {
       L"check.capacity", L"record.capacity_read.1", L"record.capacity_duplicate.2", L"check.sample_reads",
       L"check.tail_reads", L"record.unreadable_sector.0", L"capacity.scope", L"capacity.limit", L"record.issue.0",
       L"record.issue.1"};
-  EXPECT_EQ(keys, expected_keys);
+  EXPECT_EQ(RowKeys(rows), expected_keys);
 
   EXPECT_EQ(rows[0].group, L"Execution");
   EXPECT_EQ(rows[0].item, L"Current run");
   EXPECT_EQ(rows[0].result, L"Completed");
   EXPECT_EQ(rows[0].state, State::Information);
-  EXPECT_EQ(Find(rows, L"volume.type").result, L"FAT32");
-  EXPECT_EQ(Find(rows, L"volume.type").group, L"File system");
-  EXPECT_EQ(Find(rows, L"volume.partition").result, L"#0 / 0.49 GiB (524288000 bytes)");
-  EXPECT_EQ(Find(rows, L"volume.start").result, L"1048576 bytes / 0x100000 / LBA 2048");
-  EXPECT_EQ(Find(rows, L"volume.cluster_size").result, L"4096 B");
+  EXPECT_EQ(FindRow(rows, L"volume.type").result, L"FAT32");
+  EXPECT_EQ(FindRow(rows, L"volume.type").group, L"File system");
+  EXPECT_EQ(FindRow(rows, L"volume.partition").result, L"#0 / 0.49 GiB (524288000 bytes)");
+  EXPECT_EQ(FindRow(rows, L"volume.start").result, L"1048576 bytes / 0x100000 / LBA 2048");
+  EXPECT_EQ(FindRow(rows, L"volume.cluster_size").result, L"4096 B");
 
-  const ResultRow& boot = Find(rows, L"check.boot_parameters");
+  const ResultRow& boot = FindRow(rows, L"check.boot_parameters");
   EXPECT_EQ(boot.item, L"Boot parameter anomalies");
   EXPECT_EQ(boot.state, State::Problem);
   EXPECT_EQ(boot.severity, Severity::Warning);
@@ -86,18 +78,18 @@ TEST(BuildVolumeRows, Fat32RowOrderAndCheckTable) {
                              L"check.over_allocated", L"check.bad_clusters", L"check.bad_cluster_files",
                              L"check.missing_eoc", L"check.cross_links", L"check.data_samples", L"check.read_errors",
                              L"check.other"}) {
-    EXPECT_EQ(Find(rows, key).state, State::Clear) << key;
-    EXPECT_EQ(Find(rows, key).result, L"None") << key;
+    EXPECT_EQ(FindRow(rows, key).state, State::Clear) << key;
+    EXPECT_EQ(FindRow(rows, key).result, L"None") << key;
   }
-  const ResultRow& surface = Find(rows, L"check.full_surface_scan");
+  const ResultRow& surface = FindRow(rows, L"check.full_surface_scan");
   EXPECT_EQ(surface.state, State::NotRun);
   EXPECT_EQ(surface.result, L"Not run (existing bad-cluster and sampled-read results only)");
 
-  const ResultRow& oem = Find(rows, L"record.issue.0");
+  const ResultRow& oem = FindRow(rows, L"record.issue.0");
   EXPECT_EQ(oem.group, L"Details");
   EXPECT_EQ(oem.item, L"OemNonAscii");
   EXPECT_EQ(oem.state, State::Problem);
-  const ResultRow& skipped = Find(rows, L"record.issue.1");
+  const ResultRow& skipped = FindRow(rows, L"record.issue.1");
   EXPECT_EQ(skipped.item, L"NtfsSystemFileSkipped");
   EXPECT_EQ(skipped.result, L"NTFS system file skipped");
   EXPECT_EQ(skipped.state, State::Information);
@@ -127,8 +119,8 @@ TEST(BuildVolumeRows, NtfsCheckTable) {
                          {L"check.orphans", State::Clear, L"None"},
                          {L"check.dirty_volume", State::Clear, L"None"},
                      });
-  EXPECT_EQ(Find(rows, L"volume.label").result, L"Not reported");
-  EXPECT_EQ(Find(rows, L"volume.partition").result, L"#1 / 0.98 GiB (1048576000 bytes)");
+  EXPECT_EQ(FindRow(rows, L"volume.label").result, L"Not reported");
+  EXPECT_EQ(FindRow(rows, L"volume.partition").result, L"#1 / 0.98 GiB (1048576000 bytes)");
 }
 
 TEST(BuildVolumeRows, NtfsReadFailureMakesTheMftSuspect) {
@@ -156,7 +148,7 @@ TEST(BuildVolumeRows, NtfsReadFailureMakesTheMftSuspect) {
                          {L"check.orphans", State::Incomplete, unavailable},
                          {L"check.dirty_volume", State::Incomplete, unavailable},
                      });
-  EXPECT_EQ(Find(rows, L"check.read_errors").severity, Severity::Error);
+  EXPECT_EQ(FindRow(rows, L"check.read_errors").severity, Severity::Error);
 }
 
 TEST(BuildVolumeRows, NtfsCountersAndDirtyFlag) {
@@ -166,14 +158,14 @@ TEST(BuildVolumeRows, NtfsCountersAndDirtyFlag) {
   ntfs.volume_dirty = true;
   report.integrity.bitmap_valid = false;
   auto rows = BuildVolumeRows(report, &kAll, kEn);
-  EXPECT_EQ(Find(rows, L"check.orphans").result, L"Found 4 item(s)");
-  EXPECT_EQ(Find(rows, L"check.orphans").severity, Severity::Warning);
-  EXPECT_EQ(Find(rows, L"check.dirty_volume").result, L"Found 1 item(s)");
-  EXPECT_EQ(Find(rows, L"check.bitmap").state, State::Incomplete);
+  EXPECT_EQ(FindRow(rows, L"check.orphans").result, L"Found 4 item(s)");
+  EXPECT_EQ(FindRow(rows, L"check.orphans").severity, Severity::Warning);
+  EXPECT_EQ(FindRow(rows, L"check.dirty_volume").result, L"Found 1 item(s)");
+  EXPECT_EQ(FindRow(rows, L"check.bitmap").state, State::Incomplete);
   ntfs.volume_dirty = false;
   ntfs.ntfs_major = 0;  // $Volume never read: the flag is unknown
   rows = BuildVolumeRows(report, &kAll, kEn);
-  EXPECT_EQ(Find(rows, L"check.dirty_volume").state, State::Incomplete);
+  EXPECT_EQ(FindRow(rows, L"check.dirty_volume").state, State::Incomplete);
 }
 
 AnalysisReport Fat32With(std::uint8_t fats, std::uint64_t mismatch, std::vector<Issue> issues) {
@@ -203,7 +195,7 @@ TEST(BuildVolumeRows, FatMirrorCases) {
       {Fat32With(2, 0, {}), State::Clear, L"None", Severity::Warning},
   };
   for (const Case& c : cases) {
-    const ResultRow row = Find(BuildVolumeRows(c.report, &kAll, kEn), L"check.fat_mirror");
+    const ResultRow row = FindRow(BuildVolumeRows(c.report, &kAll, kEn), L"check.fat_mirror");
     EXPECT_EQ(row.state, c.state) << c.result;
     EXPECT_EQ(row.result, c.result);
     EXPECT_EQ(row.severity, c.severity) << c.result;
@@ -217,12 +209,12 @@ TEST(BuildVolumeRows, FsInfoAndBackupSectorsNotSet) {
     fat.fsinfo_sector = sector;
     fat.backup_boot_sector = sector;
     const auto rows = BuildVolumeRows(report, &kAll, kEn);
-    EXPECT_EQ(Find(rows, L"check.fsinfo").state, State::NotRun) << sector;
-    EXPECT_EQ(Find(rows, L"check.backup_boot").state, State::NotRun) << sector;
+    EXPECT_EQ(FindRow(rows, L"check.fsinfo").state, State::NotRun) << sector;
+    EXPECT_EQ(FindRow(rows, L"check.backup_boot").state, State::NotRun) << sector;
   }
   AnalysisReport report = testing::SampleFat32Report();
   std::get<Fat32Info>(report.fs_details).fsinfo_valid = false;
-  EXPECT_EQ(Find(BuildVolumeRows(report, &kAll, kEn), L"check.fsinfo").state, State::Incomplete);
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.fsinfo").state, State::Incomplete);
 }
 
 TEST(BuildVolumeRows, CounterWinsOverMatchCountAndFirstMatchIsQuoted) {
@@ -231,7 +223,7 @@ TEST(BuildVolumeRows, CounterWinsOverMatchCountAndFirstMatchIsQuoted) {
   report.issues = {{IssueCode::FileTruncated, Severity::Warning, L"A.TXT"},
                    {IssueCode::FileTruncated, Severity::Info, L"B.TXT"},
                    {IssueCode::FileTruncated, Severity::Warning, L"C.TXT"}};
-  const ResultRow row = Find(BuildVolumeRows(report, &kAll, kEn), L"check.truncated");
+  const ResultRow row = FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.truncated");
   EXPECT_EQ(row.result, L"Found 5 item(s)；File chain is truncated (A.TXT)");
   EXPECT_EQ(row.severity, Severity::Warning);
 }
@@ -239,11 +231,11 @@ TEST(BuildVolumeRows, CounterWinsOverMatchCountAndFirstMatchIsQuoted) {
 TEST(BuildVolumeRows, SeverityIsTheHighestAmongMatches) {
   AnalysisReport report = testing::SampleFat32Report();
   report.issues = {{IssueCode::LfnChecksumMismatch, Severity::Info, L""}};
-  EXPECT_EQ(Find(BuildVolumeRows(report, &kAll, kEn), L"check.long_names").severity, Severity::Info);
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.long_names").severity, Severity::Info);
   report.issues.push_back({IssueCode::OrphanLfn, Severity::Warning, L""});
-  EXPECT_EQ(Find(BuildVolumeRows(report, &kAll, kEn), L"check.long_names").severity, Severity::Warning);
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.long_names").severity, Severity::Warning);
   report.issues.push_back({IssueCode::LfnChecksumMismatch, Severity::Error, L""});
-  const ResultRow row = Find(BuildVolumeRows(report, &kAll, kEn), L"check.long_names");
+  const ResultRow row = FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.long_names");
   EXPECT_EQ(row.severity, Severity::Error);
   EXPECT_EQ(row.result, L"Found 3 item(s)；LFN checksum mismatch");
 }
@@ -253,9 +245,9 @@ TEST(BuildVolumeRows, IncompletePartitionKeepsFindingsAndDoubtsTheRest) {
   const auto rows = BuildVolumeRows(testing::SampleFat32Report(), &flags, kEn);
   EXPECT_EQ(rows[0].result, L"Incomplete; results cover only the performed portion");
   EXPECT_EQ(rows[0].state, State::Incomplete);
-  EXPECT_EQ(Find(rows, L"check.boot_parameters").state, State::Problem);
-  EXPECT_EQ(Find(rows, L"check.structure").state, State::Incomplete);
-  EXPECT_EQ(Find(rows, L"check.structure").result, L"Incomplete or unavailable");
+  EXPECT_EQ(FindRow(rows, L"check.boot_parameters").state, State::Problem);
+  EXPECT_EQ(FindRow(rows, L"check.structure").state, State::Incomplete);
+  EXPECT_EQ(FindRow(rows, L"check.structure").result, L"Incomplete or unavailable");
   for (const ResultRow& row : rows) EXPECT_NE(row.state, State::Clear) << row.key;
 }
 
@@ -264,18 +256,18 @@ TEST(BuildVolumeRows, ChecksThatWereNotRequestedDidNotRun) {
   const auto rows = BuildVolumeRows(testing::SampleFat32Report(), &flags, kEn);
   for (const wchar_t* key : {L"check.truncated", L"check.over_allocated", L"check.bad_cluster_files",
                              L"check.missing_eoc", L"check.cross_links", L"check.data_samples"}) {
-    EXPECT_EQ(Find(rows, key).state, State::NotRun) << key;
+    EXPECT_EQ(FindRow(rows, key).state, State::NotRun) << key;
   }
   AnalysisReport empty = testing::SampleFat32Report();
   empty.file_count = 0;
-  EXPECT_EQ(Find(BuildVolumeRows(empty, &kAll, kEn), L"check.data_samples").state, State::NotRun);
+  EXPECT_EQ(FindRow(BuildVolumeRows(empty, &kAll, kEn), L"check.data_samples").state, State::NotRun);
 }
 
 TEST(BuildVolumeRows, NullFlagsNeverClaimACleanResult) {
   for (const AnalysisReport& report : {testing::SampleFat32Report(), testing::SampleNtfsReport()}) {
     const auto rows = BuildVolumeRows(report, nullptr, kEn);
     EXPECT_EQ(rows[0].state, State::Incomplete);
-    EXPECT_EQ(Find(rows, L"check.truncated").state, State::NotRun);
+    EXPECT_EQ(FindRow(rows, L"check.truncated").state, State::NotRun);
     for (const ResultRow& row : rows) EXPECT_NE(row.state, State::Clear) << row.key;
   }
 }
@@ -284,22 +276,22 @@ TEST(BuildVolumeRows, UnreliableScanAndVolumesWithoutDetails) {
   AnalysisReport report = testing::SampleFat32Report();
   report.integrity.directory_errors = {L"DCIM: 簇链损坏"};
   auto rows = BuildVolumeRows(report, &kAll, kEn);
-  EXPECT_EQ(Find(rows, L"check.long_names").state, State::Incomplete);
-  EXPECT_EQ(Find(rows, L"check.bad_clusters").state, State::Clear);  // availability: not MFT suspect
-  EXPECT_EQ(Find(rows, L"record.directory.0").result, L"DCIM: 簇链损坏");
+  EXPECT_EQ(FindRow(rows, L"check.long_names").state, State::Incomplete);
+  EXPECT_EQ(FindRow(rows, L"check.bad_clusters").state, State::Clear);  // availability: not MFT suspect
+  EXPECT_EQ(FindRow(rows, L"record.directory.0").result, L"DCIM: 簇链损坏");
 
   AnalysisReport unsupported;  // a failed or unsupported partition holds neither record
   unsupported.issues = {{IssueCode::InvalidBootSector, Severity::Error, L""}};
   rows = BuildVolumeRows(unsupported, &kAll, kEn);
   EXPECT_TRUE(RowsWithPrefix(rows, L"check.fat_mirror").empty());
   EXPECT_TRUE(RowsWithPrefix(rows, L"check.mft_records").empty());
-  EXPECT_EQ(Find(rows, L"check.structure").state, State::Problem);
-  EXPECT_EQ(Find(rows, L"check.structure").severity, Severity::Error);
-  EXPECT_EQ(Find(rows, L"check.directory_chains").state, State::Incomplete);  // ran: not NTFS
-  EXPECT_EQ(Find(rows, L"volume.type").result, L"Unknown");
-  EXPECT_EQ(Find(rows, L"volume.partition").result, L"Not reported");
-  EXPECT_EQ(Find(rows, L"volume.start").result, L"Not reported");
-  EXPECT_EQ(Find(rows, L"volume.cluster_size").result, L"Not reported");
+  EXPECT_EQ(FindRow(rows, L"check.structure").state, State::Problem);
+  EXPECT_EQ(FindRow(rows, L"check.structure").severity, Severity::Error);
+  EXPECT_EQ(FindRow(rows, L"check.directory_chains").state, State::Incomplete);  // ran: not NTFS
+  EXPECT_EQ(FindRow(rows, L"volume.type").result, L"Unknown");
+  EXPECT_EQ(FindRow(rows, L"volume.partition").result, L"Not reported");
+  EXPECT_EQ(FindRow(rows, L"volume.start").result, L"Not reported");
+  EXPECT_EQ(FindRow(rows, L"volume.cluster_size").result, L"Not reported");
 }
 
 TEST(BuildVolumeRows, DetailRecordsInOrder) {
@@ -339,7 +331,7 @@ TEST(BuildVolumeRows, BilingualCheckRowJoinsEachPairSeparately) {
   AnalysisReport report = testing::SampleFat32Report();
   report.issues = {{IssueCode::CrossLinkedCluster, Severity::Warning, L""},
                    {IssueCode::CrossLinkedCluster, Severity::Warning, L""}};
-  const ResultRow row = Find(BuildVolumeRows(report, &kAll, ReportLanguage::Bilingual), L"check.cross_links");
+  const ResultRow row = FindRow(BuildVolumeRows(report, &kAll, ReportLanguage::Bilingual), L"check.cross_links");
   EXPECT_EQ(row.item, L"交叉链接 / Cross-linked clusters");
   EXPECT_EQ(row.result, L"发现  / Found 2 项 /  item(s)；簇被多个文件共享 / Cluster is cross-linked");
   EXPECT_EQ(row.group, L"检查结果 / Checks");
@@ -347,12 +339,12 @@ TEST(BuildVolumeRows, BilingualCheckRowJoinsEachPairSeparately) {
 
 TEST(BuildVolumeRows, CapacityRowsFollowTheCompleteFlag) {
   AnalysisReport report = testing::SampleNtfsReport();  // NoEvidence, completed
-  EXPECT_EQ(Find(BuildVolumeRows(report, &kAll, kEn), L"check.capacity").result, L"None");
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &kAll, kEn), L"check.capacity").result, L"None");
   const ResultRunFlags partial{false, true, true};
-  EXPECT_EQ(Find(BuildVolumeRows(report, &partial, kEn), L"check.capacity").result, L"Incomplete");
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &partial, kEn), L"check.capacity").result, L"Incomplete");
   report.disk.logical_sector_size = 4096;
   report.capacity.scope_start_bytes = 8192;
-  EXPECT_EQ(Find(BuildVolumeRows(report, &kAll, kEn), L"capacity.scope").result.substr(0, 32),
+  EXPECT_EQ(FindRow(BuildVolumeRows(report, &kAll, kEn), L"capacity.scope").result.substr(0, 32),
             L"8192 bytes / 0x2000 / LBA 2 + 0.");
 }
 
@@ -368,7 +360,7 @@ TEST(BuildAnalysisRows, RunAndPartitionRows) {
   EXPECT_EQ(rows[1].result, run.error);
   EXPECT_EQ(rows[1].state, State::Incomplete);
 
-  const ResultRow& status0 = Find(rows, L"partition.0.status");
+  const ResultRow& status0 = FindRow(rows, L"partition.0.status");
   EXPECT_EQ(status0.group, L"Partition #0");
   EXPECT_EQ(status0.item, L"Status");
   EXPECT_EQ(status0.result, L"Completed");
@@ -380,8 +372,8 @@ TEST(BuildAnalysisRows, RunAndPartitionRows) {
   EXPECT_EQ(rows[4].key, L"partition.0.check.execution");
   EXPECT_EQ(rows[4].group, L"Partition #0 · Execution");
   EXPECT_EQ(rows[4].result, L"Completed");
-  EXPECT_EQ(Find(rows, L"partition.0.check.fat_mirror").group, L"Partition #0 · Checks");
-  EXPECT_EQ(Find(rows, L"partition.1.check.mft_mirror").state, State::Clear);
+  EXPECT_EQ(FindRow(rows, L"partition.0.check.fat_mirror").group, L"Partition #0 · Checks");
+  EXPECT_EQ(FindRow(rows, L"partition.1.check.mft_mirror").state, State::Clear);
 
   // The volume rows of partition 0 are those of BuildVolumeRows, prefixed.
   const auto volume = BuildVolumeRows(run.partitions[0].analysis, &kAll, kEn);
@@ -400,10 +392,10 @@ TEST(BuildAnalysisRows, RunAndPartitionRows) {
   EXPECT_EQ(skipped[0]->result, L"Skipped (unsupported file system or partition type)");
   EXPECT_EQ(skipped[1]->key, L"partition.2.scope");
 
-  const ResultRow& failed = Find(rows, L"partition.3.status");
+  const ResultRow& failed = FindRow(rows, L"partition.3.status");
   EXPECT_EQ(failed.result, L"Failed · 读取引导扇区失败");
   EXPECT_EQ(failed.state, State::Problem);
-  const ResultRow& failed_run = Find(rows, L"partition.3.check.execution");
+  const ResultRow& failed_run = FindRow(rows, L"partition.3.check.execution");
   EXPECT_EQ(failed_run.group, L"Partition #3 · Execution");
   EXPECT_EQ(failed_run.state, State::Incomplete);
 }
@@ -442,7 +434,7 @@ TEST(BuildAnalysisRows, ExecutionRowAndStatusStates) {
     run.partitions.resize(1);
     run.partitions[0].status = static_cast<PartitionStatus>(c.status);
     const auto rows = BuildAnalysisRows(run, &kAll, kEn);
-    EXPECT_EQ(Find(rows, L"partition.0.status").state, c.state) << c.status;
+    EXPECT_EQ(FindRow(rows, L"partition.0.status").state, c.state) << c.status;
     const std::size_t partition_rows = RowsWithPrefix(rows, L"partition.0.").size();
     if (c.rows != 0) {
       EXPECT_EQ(partition_rows, c.rows) << c.status;
