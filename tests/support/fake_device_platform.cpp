@@ -530,20 +530,28 @@ bool FakeDevicePlatform::Transfer(NativeHandle handle, std::uint64_t offset, voi
     *error = kErrorInvalidParameter;
     return false;
   }
-  const bool fits = disk.storage.size() >= offset + length;
   if (write_from != nullptr) {
     if ((opened->access & win32::kGenericWrite) == 0) {
       *error = win32::kErrorAccessDenied;
       return false;
     }
     writes.push_back(FakeWrite{offset, length, Guarded(*opened)});
-    if (fits) std::memcpy(disk.storage.data() + offset, write_from, length);
-  } else if (fits) {
-    std::memcpy(read_into, disk.storage.data() + offset, length);
-  } else {
-    std::memset(read_into, 0, length);
   }
-  *transferred = length;
+  // Sector by sector, so that a fake-capacity disk can wrap its addresses.
+  const std::uint32_t sector = disk.logical_sector;
+  for (std::uint64_t done = 0; done + sector <= length; done += sector) {
+    std::uint64_t where = offset + done;
+    if (disk.real_bytes != 0) where %= disk.real_bytes;
+    const bool stored = disk.storage.size() >= where + sector;
+    if (write_from != nullptr) {
+      if (stored) std::memcpy(disk.storage.data() + where, static_cast<const std::uint8_t*>(write_from) + done, sector);
+    } else if (stored) {
+      std::memcpy(static_cast<std::uint8_t*>(read_into) + done, disk.storage.data() + where, sector);
+    } else {
+      std::memset(static_cast<std::uint8_t*>(read_into) + done, 0, sector);
+    }
+  }
+  *transferred = length - std::min(length, disk.transfer_shortfall);
   return true;
 }
 

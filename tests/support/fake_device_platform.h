@@ -67,6 +67,8 @@ struct FakeDisk {
   std::uint32_t physical_sector = 512;
   std::vector<std::uint8_t> storage;  // the contents, when the test looks at them
   bool foreign_writer = false;        // another program holds it open for writing
+  std::uint32_t transfer_shortfall = 0;  // reads and writes move this many bytes less
+  std::uint64_t real_bytes = 0;  // a fake-capacity disk: addresses wrap onto this much storage
 };
 
 struct FakeVolume {
