@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/device/device_io.h"
+
 namespace qorvex {
 
 namespace {
@@ -19,9 +21,13 @@ constexpr std::uint64_t kLargestBlock = 16777216;  // 16 MiB
 constexpr std::uint32_t kSmallestSector = 512;
 constexpr std::uint32_t kLargestSector = 65536;
 
-bool IsPowerOfTwo(std::uint64_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-bool CancelSet(const CapacityWriteOptions& options) { return options.cancel != nullptr && options.cancel->load(); }
+// Sector size a power of two from 512 to 65536, a size of whole sectors and a
+// block of whole sectors up to 16 MiB.
+bool ValidSizes(std::uint64_t size, std::uint32_t sector, std::uint64_t block) {
+  if (!std::has_single_bit(sector) || sector < kSmallestSector || sector > kLargestSector) return false;
+  if (size == 0 || size % sector != 0) return false;
+  return block >= sector && block <= kLargestBlock && block % sector == 0;
+}
 
 // The SplitMix64 output function, without its state increment.
 std::uint64_t Mix(std::uint64_t z) {
@@ -56,7 +62,7 @@ void ReportWriteProgress(const CapacityWriteOptions& options, CapacityWritePhase
 
 // A failed request ends as Cancelled when the cancel flag explains it.
 CapacityWriteStatus FailureStatus(const CapacityWriteOptions& options, CapacityWriteStatus otherwise) {
-  return CancelSet(options) ? CapacityWriteStatus::Cancelled : otherwise;
+  return CancelRequested(&options) ? CapacityWriteStatus::Cancelled : otherwise;
 }
 
 bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options, std::uint64_t seed,
@@ -66,7 +72,7 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
   const std::uint64_t size = device.Size();
   result->declared_bytes = size;
   if (!options.confirmed_overwrite) return SetWriteOutcome(result, Status::Rejected, L"未确认整盘覆盖，未执行写入", error);
-  if (CancelSet(options)) return SetWriteOutcome(result, Status::Cancelled, L"写入验证已取消，未开始写入", error);
+  if (CancelRequested(&options)) return SetWriteOutcome(result, Status::Cancelled, L"写入验证已取消，未开始写入", error);
   const std::uint32_t sector = device.SectorSize();
   if (!ValidDeviceParameters(size, sector, options)) {
     return SetWriteOutcome(result, Status::Rejected, L"设备容量、扇区或写入参数无效，未开始写入", error);
@@ -80,7 +86,7 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
 
   ReportWriteProgress(options, CapacityWritePhase::Writing, 0, size);
   for (std::uint64_t position = 0; position < size;) {
-    if (CancelSet(options)) {
+    if (CancelRequested(&options)) {
       return SetWriteOutcome(result, Status::Cancelled, L"写入已停止；已覆盖数据无法撤销，验证未完成", error);
     }
     const std::uint64_t length = std::min(block, size - position);
@@ -99,7 +105,7 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
     ReportWriteProgress(options, CapacityWritePhase::Writing, position, size);
   }
 
-  if (CancelSet(options)) {
+  if (CancelRequested(&options)) {
     return SetWriteOutcome(result, Status::Cancelled, L"写入后已取消，尚未验证；原数据已覆盖", error);
   }
   std::wstring flush_error;
@@ -116,7 +122,7 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
       result->detail = L"本轮整盘写入及完整回读均通过；不代表长期可靠性保证";
       return true;
     }
-    if (CancelSet(options)) {
+    if (CancelRequested(&options)) {
       return SetWriteOutcome(result, Status::Cancelled, L"回读验证已取消；整盘原数据已覆盖，不能判定通过", error);
     }
     const std::uint64_t length = std::min(block, size - position);
@@ -152,7 +158,7 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
     }
     position += length;
     ReportWriteProgress(options, CapacityWritePhase::Verifying, position, size);
-    if (CancelSet(options)) {
+    if (CancelRequested(&options)) {
       return SetWriteOutcome(result, Status::Cancelled, L"回读验证已取消；结果不完整，原数据已覆盖", error);
     }
     if (mismatch) {
@@ -169,23 +175,12 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
 }  // namespace
 
 bool ValidRunParameters(const CapacityTestTarget& target, const CapacityWriteOptions& options) {
-  const std::uint32_t sector = target.logical_sector_size;
-  if (!IsPowerOfTwo(sector) || sector < kSmallestSector || sector > kLargestSector) return false;
-  if (target.declared_bytes == 0 || target.declared_bytes % sector != 0) return false;
-  if (options.block_bytes < sector || options.block_bytes > kLargestBlock || options.block_bytes % sector != 0) {
-    return false;
-  }
-  return options.io_timeout_ms >= 100 && options.io_timeout_ms <= 600000;
+  return ValidSizes(target.declared_bytes, target.logical_sector_size, options.block_bytes) &&
+         options.io_timeout_ms >= 100 && options.io_timeout_ms <= 600000;
 }
 
 bool ValidDeviceParameters(std::uint64_t size, std::uint32_t sector_size, const CapacityWriteOptions& options) {
-  if (!IsPowerOfTwo(sector_size) || sector_size < kSmallestSector || sector_size > kLargestSector) return false;
-  if (size == 0 || size % sector_size != 0) return false;
-  if (options.block_bytes < sector_size || options.block_bytes > kLargestBlock ||
-      options.block_bytes % sector_size != 0) {
-    return false;
-  }
-  return options.io_timeout_ms != 0;
+  return ValidSizes(size, sector_size, options.block_bytes) && options.io_timeout_ms != 0;
 }
 
 bool VerifyWriteCapacity(ICapacityTestDevice& device, const CapacityWriteOptions& options, std::uint64_t seed,

@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "engine/capacity/write_verification.h"
+#include "engine/device/device_io.h"
 #include "engine/device/raw_device_test_access.h"
 #include "engine/sorvader.h"
 
 namespace qorvex {
 
 namespace {
-
-bool CancelSet(const CapacityWriteOptions& options) { return options.cancel != nullptr && options.cancel->load(); }
 
 bool Reject(CapacityWriteResult* result, CapacityWriteStatus status, const wchar_t* text, std::wstring* error) {
   result->status = status;
@@ -35,7 +34,7 @@ bool RunWriteVerification(IDevicePlatform& platform, const CapacityTestTarget& t
     if (!options.confirmed_overwrite) {
       return Reject(result, CapacityWriteStatus::Rejected, L"用户未确认整盘覆盖，未执行写入", error);
     }
-    if (CancelSet(options)) return Reject(result, CapacityWriteStatus::Cancelled, L"验证已取消，未开始写入", error);
+    if (CancelRequested(&options)) return Reject(result, CapacityWriteStatus::Cancelled, L"验证已取消，未开始写入", error);
     if (!ValidRunParameters(target, options)) {
       return Reject(result, CapacityWriteStatus::Rejected, L"设备大小、扇区或写入参数无效，未打开写入设备", error);
     }
@@ -55,7 +54,7 @@ bool RunWriteVerification(IDevicePlatform& platform, const CapacityTestTarget& t
     if (device.Open(target, options, &result->detail)) {
       return VerifyWriteCapacity(device, options, seed, result, error);
     }
-    result->status = CancelSet(options) ? CapacityWriteStatus::Cancelled : CapacityWriteStatus::Rejected;
+    result->status = CancelRequested(&options) ? CapacityWriteStatus::Cancelled : CapacityWriteStatus::Rejected;
     if (error) *error = result->detail;
     return false;
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "engine/device/device_descriptor.h"
 
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "engine/core/text.h"
@@ -26,8 +27,6 @@ constexpr std::size_t kPhysicalSectorField = 20;
 constexpr std::size_t kSectorAlignmentField = 24;
 constexpr std::uint32_t kLargestSector = 65536;
 
-bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
 // The answered part of a buffer; nothing when the system claims more bytes
 // than the buffer holds.
 ByteSpan Answered(const std::uint8_t* buffer, std::size_t size, std::uint32_t returned) {
@@ -42,11 +41,6 @@ std::array<std::uint8_t, 12> PropertyQuery(std::uint32_t property_id) {
     query[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(win32::kPropertyStandardQuery >> (8 * i));
   }
   return query;
-}
-
-bool Refuse(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-  return false;
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ bool DecodeSectorSizes(ByteSpan answer, std::uint64_t disk_length, SectorSizes* 
   if (answer.size() < kAlignmentBytes) return false;
   const std::uint32_t logical = ReadLe32(answer, kLogicalSectorField);
   const std::uint32_t physical = ReadLe32(answer, kPhysicalSectorField);
-  if (!IsPowerOfTwo(logical) || !IsPowerOfTwo(physical)) return false;
+  if (!std::has_single_bit(logical) || !std::has_single_bit(physical)) return false;
   if (logical < 512 || physical < logical || physical > kLargestSector) return false;
   if (ReadLe32(answer, kSectorAlignmentField) != 0) return false;
   if (disk_length % logical != 0) return false;
@@ -109,14 +103,14 @@ void DescribeDevice(ByteSpan descriptor, std::wstring* model, std::wstring* seri
 bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const DiskIdentity& identity,
                           std::uint32_t disk_number, CapacityTestTarget* out, std::wstring* error,
                           const CapacityWriteOptions* options) {
-  if (out == nullptr) return Refuse(error, L"ReadDeviceDescriptor: target 为空");
+  if (out == nullptr) return FailWithText(error, L"ReadDeviceDescriptor: target 为空");
 
   std::uint8_t number[kDeviceNumberBytes] = {};
   std::uint32_t returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageGetDeviceNumber, nullptr, 0, number, sizeof number,
                         &returned, error, options) ||
       !IsDiskNumberAnswer(Answered(number, sizeof number, returned), disk_number)) {
-    return Refuse(error, L"目标磁盘号或设备类型已经变化");
+    return FailWithText(error, L"目标磁盘号或设备类型已经变化");
   }
 
   std::uint8_t length_answer[kLengthBytes] = {};
@@ -125,7 +119,7 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   if (!IoctlWithTimeout(platform, device, win32::kIoctlDiskGetLengthInfo, nullptr, 0, length_answer,
                         sizeof length_answer, &returned, error, options) ||
       !DecodeDiskLength(Answered(length_answer, sizeof length_answer, returned), &length)) {
-    return Refuse(error, L"无法可靠获取目标磁盘声明容量");
+    return FailWithText(error, L"无法可靠获取目标磁盘声明容量");
   }
 
   const auto device_query = PropertyQuery(win32::kStorageDeviceProperty);
@@ -136,7 +130,7 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
                         static_cast<std::uint32_t>(device_query.size()), header, sizeof header, &returned, error,
                         options) ||
       !DecodeDescriptorSize(Answered(header, sizeof header, returned), &descriptor_size)) {
-    return Refuse(error, L"无法可靠获取磁盘设备描述");
+    return FailWithText(error, L"无法可靠获取磁盘设备描述");
   }
 
   std::vector<std::uint8_t> descriptor(descriptor_size, 0);
@@ -145,11 +139,11 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
                         static_cast<std::uint32_t>(device_query.size()), descriptor.data(), descriptor_size,
                         &returned, error, options) ||
       returned < kDescriptorMinBytes || returned > descriptor_size) {
-    return Refuse(error, L"读取磁盘设备描述失败");
+    return FailWithText(error, L"读取磁盘设备描述失败");
   }
   descriptor.resize(returned);
 
-  if (!IsUsbDescriptor(descriptor)) return Refuse(error, L"写入验证仅允许 USB 磁盘");
+  if (!IsUsbDescriptor(descriptor)) return FailWithText(error, L"写入验证仅允许 USB 磁盘");
 
   const auto alignment_query = PropertyQuery(win32::kStorageAccessAlignmentProperty);
   std::uint8_t alignment[kAlignmentBytes] = {};
@@ -159,7 +153,7 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
                         static_cast<std::uint32_t>(alignment_query.size()), alignment, sizeof alignment, &returned,
                         error, options) ||
       !DecodeSectorSizes(Answered(alignment, sizeof alignment, returned), length, &sectors)) {
-    return Refuse(error, L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
+    return FailWithText(error, L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
   }
 
   out->disk_number = disk_number;

@@ -13,14 +13,15 @@ constexpr std::uint64_t kWaitSliceMs = 100;
 constexpr std::uint32_t kFirstQueryBytes = 4096;
 constexpr std::uint32_t kLargestQueryBytes = 1048576;
 
-void SetText(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-}
-
 }  // namespace
 
 bool CancelRequested(const CapacityWriteOptions* options) {
   return options != nullptr && options->cancel != nullptr && options->cancel->load();
+}
+
+bool FailWithText(std::wstring* error, const std::wstring& text) {
+  if (error) *error = text;
+  return false;
 }
 
 bool FailWithSystemError(IDevicePlatform& platform, std::wstring* error, const std::wstring& message,
@@ -91,8 +92,7 @@ bool IoctlWithTimeout(IDevicePlatform& platform, NativeHandle device, std::uint3
     return ok;
   }
   if (CancelRequested(options)) {
-    SetText(error, L"写入验证已取消");
-    return false;
+    return FailWithText(error, L"写入验证已取消");
   }
   std::unique_ptr<AsyncRequest> request = platform.NewRequest(0);
   if (!request) return FailWithSystemError(platform, error, L"创建设备 I/O 事件失败", platform.LastError());
@@ -109,10 +109,7 @@ bool QueryVariableIoctl(IDevicePlatform& platform, NativeHandle device, std::uin
     std::vector<std::uint8_t> buffer(size, 0);
     std::uint32_t count = 0;
     if (IoctlWithTimeout(platform, device, code, input, input_size, buffer.data(), size, &count, error, options)) {
-      if (count > size) {
-        SetText(error, L"设备返回了无效的查询长度");
-        return false;
-      }
+      if (count > size) return FailWithText(error, L"设备返回了无效的查询长度");
       buffer.resize(count);
       if (out) *out = std::move(buffer);
       if (returned) *returned = count;
@@ -123,10 +120,7 @@ bool QueryVariableIoctl(IDevicePlatform& platform, NativeHandle device, std::uin
     if (failure != win32::kErrorMoreData && failure != win32::kErrorInsufficientBuffer) {
       return FailWithSystemError(platform, error, L"读取设备拓扑失败", failure);
     }
-    if (size >= kLargestQueryBytes) {
-      SetText(error, L"设备拓扑过于复杂，拒绝写入验证");
-      return false;
-    }
+    if (size >= kLargestQueryBytes) return FailWithText(error, L"设备拓扑过于复杂，拒绝写入验证");
   }
 }
 

@@ -17,6 +17,9 @@ namespace qorvex {
 // True when options are given, carry a cancel flag and the flag is set.
 bool CancelRequested(const CapacityWriteOptions* options);
 
+// Sets the error to the text and returns false.
+bool FailWithText(std::wstring* error, const std::wstring& text);
+
 // Sets the error to message + ": " + the system's text for `code`, puts the
 // code back into the last-error value (callers look at it after a failure)
 // and returns false.

@@ -41,11 +41,6 @@ int CompareIgnoringCase(std::wstring_view a, std::wstring_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool Refuse(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-  return false;
-}
-
 }  // namespace
 
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) { return CompareIgnoringCase(a, b) == 0; }
@@ -70,19 +65,19 @@ bool SameTarget(const CapacityTestTarget& a, const CapacityTestTarget& b) {
 
 bool ResolveDiskIdentity(IDevicePlatform& platform, std::uint32_t disk_number, DiskIdentity* out,
                          std::wstring* error) {
-  if (out == nullptr) return Refuse(error, L"ResolveDiskIdentity: identity 为空");
+  if (out == nullptr) return FailWithText(error, L"ResolveDiskIdentity: identity 为空");
   std::unique_ptr<DiskInterfaceSet> interfaces = platform.OpenDiskInterfaces();
   if (!interfaces) return FailWithSystemError(platform, error, L"枚举磁盘设备接口失败", platform.LastError());
 
   for (std::uint32_t index = 0;; ++index) {
     if (!interfaces->Enumerate(index)) {
       const std::uint32_t code = platform.LastError();
-      if (code == win32::kErrorNoMoreItems) return Refuse(error, L"找不到可确认身份的目标磁盘接口");
+      if (code == win32::kErrorNoMoreItems) return FailWithText(error, L"找不到可确认身份的目标磁盘接口");
       return FailWithSystemError(platform, error, L"枚举磁盘设备接口失败", code);
     }
     const std::uint32_t detail_size = interfaces->DetailSize();
     if (detail_size < kSmallestDetail || detail_size > kLargestDetail) {
-      return Refuse(error, L"磁盘接口描述长度无效");
+      return FailWithText(error, L"磁盘接口描述长度无效");
     }
     std::wstring path;
     if (!interfaces->ReadDetail(detail_size, &path)) {
@@ -105,7 +100,7 @@ bool ResolveDiskIdentity(IDevicePlatform& platform, std::uint32_t disk_number, D
     // The first interface of the disk decides, whatever follows.
     const std::uint32_t id_length = interfaces->InstanceIdLength();
     if (id_length < kShortestInstanceId || id_length > kLongestInstanceId) {
-      return Refuse(error, L"目标磁盘设备实例标识无效");
+      return FailWithText(error, L"目标磁盘设备实例标识无效");
     }
     std::wstring instance_id;
     if (!interfaces->ReadInstanceId(id_length, &instance_id)) {
@@ -115,10 +110,10 @@ bool ResolveDiskIdentity(IDevicePlatform& platform, std::uint32_t disk_number, D
     std::vector<std::uint8_t> arrival;
     if (!interfaces->ReadLastArrivalDate(&property_type, &arrival) ||
         property_type != win32::kDevPropTypeFiletime || arrival.size() != kFiletimeBytes) {
-      return Refuse(error, L"无法确认设备本次接入代次，拒绝写入验证");
+      return FailWithText(error, L"无法确认设备本次接入代次，拒绝写入验证");
     }
     const std::uint64_t arrival_time = ReadLe64(arrival, 0);
-    if (arrival_time == 0) return Refuse(error, L"设备接入代次无效，拒绝写入验证");
+    if (arrival_time == 0) return FailWithText(error, L"设备接入代次无效，拒绝写入验证");
 
     out->device_path = std::move(path);
     out->device_instance_id = std::move(instance_id);

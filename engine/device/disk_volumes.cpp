@@ -15,11 +15,6 @@ namespace {
 constexpr std::size_t kExtentsHead = 8;
 constexpr std::size_t kExtentBytes = 24;
 
-bool Refuse(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-  return false;
-}
-
 const LockedVolume* FindLocked(const std::vector<LockedVolume>* locked, const std::wstring& name) {
   if (locked == nullptr) return nullptr;
   for (const LockedVolume& volume : *locked) {
@@ -55,14 +50,14 @@ std::wstring VolumeDevicePath(const std::wstring& volume_name) {
 bool EnumerateDiskVolumes(IDevicePlatform& platform, std::uint32_t disk_number,
                           const std::vector<std::wstring>& protected_names, const std::vector<LockedVolume>* locked,
                           std::vector<std::wstring>* out, std::wstring* error, const CapacityWriteOptions* options) {
-  if (out == nullptr) return Refuse(error, L"EnumerateDiskVolumes: out 为空");
+  if (out == nullptr) return FailWithText(error, L"EnumerateDiskVolumes: out 为空");
   std::wstring name;
   std::unique_ptr<VolumeSearch> search = platform.FirstVolume(&name);
   if (!search) return FailWithSystemError(platform, error, L"无法枚举全部卷，拒绝写入验证", platform.LastError());
 
   std::vector<std::wstring> found;
   for (;;) {
-    if (CancelRequested(options)) return Refuse(error, L"写入验证已取消");
+    if (CancelRequested(options)) return FailWithText(error, L"写入验证已取消");
     const std::uint32_t drive_type = platform.DriveType(name);
     if (drive_type != win32::kDriveCdrom && drive_type != win32::kDriveRemote) {
       // Every volume of the system must answer: a volume that cannot be
@@ -89,14 +84,14 @@ bool EnumerateDiskVolumes(IDevicePlatform& platform, std::uint32_t disk_number,
       }
       switch (JudgeVolumeExtents(extents, disk_number)) {
         case ExtentVerdict::Incomplete:
-          return Refuse(error, L"卷磁盘映射不完整");
+          return FailWithText(error, L"卷磁盘映射不完整");
         case ExtentVerdict::Invalid:
-          return Refuse(error, L"卷磁盘映射无效");
+          return FailWithText(error, L"卷磁盘映射无效");
         case ExtentVerdict::MultiExtent:
-          return Refuse(error, L"目标磁盘参与多区段卷，拒绝写入验证");
+          return FailWithText(error, L"目标磁盘参与多区段卷，拒绝写入验证");
         case ExtentVerdict::SingleExtent:
           if (IsProtected(protected_names, name)) {
-            return Refuse(error, L"目标磁盘承载 Windows、分页文件或当前程序，拒绝写入验证");
+            return FailWithText(error, L"目标磁盘承载 Windows、分页文件或当前程序，拒绝写入验证");
           }
           found.push_back(name);
           break;

@@ -48,20 +48,15 @@ constexpr std::array<GuidBytes, 4> kRefusedGptTypes = {
     MakeGuid(0xE75CAF8F, 0xF680, 0x4CEE, {0xAF, 0xA3, 0xB0, 0x01, 0xE5, 0x6E, 0xFC, 0x2D}),
 };
 
-bool Refuse(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-  return false;
-}
-
 }  // namespace
 
 bool JudgePartitionLayout(ByteSpan layout, std::wstring* error) {
-  if (layout.size() < kLayoutHead) return Refuse(error, L"磁盘分区布局不完整");
+  if (layout.size() < kLayoutHead) return FailWithText(error, L"磁盘分区布局不完整");
   const std::uint32_t style = ReadLe32(layout, 0);
   const std::uint64_t count = ReadLe32(layout, 4);
   if (!InBounds(layout.size(), kLayoutHead, count * kEntryBytes) ||
       (style != kStyleMbr && style != kStyleGpt && style != kStyleRaw)) {
-    return Refuse(error, L"磁盘分区布局无效");
+    return FailWithText(error, L"磁盘分区布局无效");
   }
   for (std::uint64_t i = 0; i < count; ++i) {
     const ByteSpan entry = layout.subspan(kLayoutHead + static_cast<std::size_t>(i) * kEntryBytes, kEntryBytes);
@@ -70,14 +65,14 @@ bool JudgePartitionLayout(ByteSpan layout, std::wstring* error) {
       const std::uint8_t type = ReadU8(entry, kEntryUnion);
       const bool boot = ReadU8(entry, kEntryUnion + 1) != 0;
       if (boot || type == kDynamicDiskType) {
-        return Refuse(error, L"磁盘含活动启动分区或动态磁盘分区，拒绝整盘写入验证");
+        return FailWithText(error, L"磁盘含活动启动分区或动态磁盘分区，拒绝整盘写入验证");
       }
     } else if (entry_style == kStyleGpt) {
       const ByteSpan type = entry.subspan(kEntryUnion, 16);
       const bool refused = std::any_of(kRefusedGptTypes.begin(), kRefusedGptTypes.end(), [&](const GuidBytes& guid) {
         return std::equal(guid.begin(), guid.end(), type.begin());
       });
-      if (refused) return Refuse(error, L"磁盘含 EFI 启动分区或不支持的存储拓扑，拒绝整盘写入验证");
+      if (refused) return FailWithText(error, L"磁盘含 EFI 启动分区或不支持的存储拓扑，拒绝整盘写入验证");
     }
   }
   return true;

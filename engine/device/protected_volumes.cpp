@@ -9,11 +9,6 @@ namespace {
 // The buffer of the two path queries, in characters.
 constexpr std::uint32_t kPathBufferChars = 32768;
 
-bool Refuse(std::wstring* error, const wchar_t* text) {
-  if (error) *error = text;
-  return false;
-}
-
 }  // namespace
 
 bool NormalizeProtectedPath(std::wstring_view path, std::wstring* normalized) {
@@ -29,7 +24,7 @@ bool NormalizeProtectedPath(std::wstring_view path, std::wstring* normalized) {
 bool VolumeOfPath(IDevicePlatform& platform, const std::wstring& path, std::wstring* volume, std::wstring* error) {
   std::wstring normalized;
   if (!NormalizeProtectedPath(path, &normalized)) {
-    return Refuse(error, L"受保护文件路径不能可靠映射到卷，拒绝写入验证");
+    return FailWithText(error, L"受保护文件路径不能可靠映射到卷，拒绝写入验证");
   }
   std::wstring mount_point;
   if (!platform.VolumePathName(normalized, &mount_point)) {
@@ -48,7 +43,7 @@ bool VolumeOfPath(IDevicePlatform& platform, const std::wstring& path, std::wstr
 }
 
 bool CollectProtectedVolumes(IDevicePlatform& platform, std::vector<std::wstring>* out, std::wstring* error) {
-  if (out == nullptr) return Refuse(error, L"CollectProtectedVolumes: out 为空");
+  if (out == nullptr) return FailWithText(error, L"CollectProtectedVolumes: out 为空");
   std::vector<std::wstring> paths(2);
   std::uint32_t length = platform.WindowsDirectory(&paths[0]);
   if (length == 0 || length >= kPathBufferChars) {
@@ -59,7 +54,7 @@ bool CollectProtectedVolumes(IDevicePlatform& platform, std::vector<std::wstring
     return FailWithSystemError(platform, error, L"无法确定当前程序位置", platform.LastError());
   }
   std::vector<std::wstring> page_files;
-  if (!platform.PageFiles(&page_files)) return Refuse(error, L"无法完整枚举分页文件，拒绝整盘写入验证");
+  if (!platform.PageFiles(&page_files)) return FailWithText(error, L"无法完整枚举分页文件，拒绝整盘写入验证");
   paths.insert(paths.end(), page_files.begin(), page_files.end());
 
   std::vector<std::wstring> volumes;

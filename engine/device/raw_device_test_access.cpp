@@ -1,5 +1,6 @@
 #include "engine/device/raw_device_test_access.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -24,13 +25,6 @@ constexpr std::uint32_t kLongestTimeoutMs = 600000;
 constexpr const wchar_t* kNotOpened = L"整盘写入验证设备尚未安全打开";
 constexpr const wchar_t* kCancelled = L"写入验证已取消";
 
-bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-bool Refuse(std::wstring* error, const std::wstring& text) {
-  if (error) *error = text;
-  return false;
-}
-
 // The bounce buffer of one request, aligned to the physical sector size as
 // unbuffered I/O requires; the caller's buffer never goes to the device.
 class AlignedBuffer {
@@ -52,7 +46,7 @@ class AlignedBuffer {
 }  // namespace
 
 struct RawDeviceTestAccess::Impl {
-  explicit Impl(IDevicePlatform& platform) : platform(platform) {}
+  Impl() = default;
   ~Impl() {
     // Locks go first, in the order they were taken, then the disk.  The
     // volumes stay dismounted; the file system mounts them on their next use.
@@ -62,7 +56,6 @@ struct RawDeviceTestAccess::Impl {
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  IDevicePlatform& platform;
   CapacityTestTarget target;
   CapacityWriteOptions options;
   PlatformHandle device;
@@ -77,7 +70,7 @@ bool ValidTestParameters(const CapacityTestTarget& target, const CapacityWriteOp
       target.declared_bytes == 0) {
     return false;
   }
-  if (!IsPowerOfTwo(logical) || !IsPowerOfTwo(physical) || logical < 512 || physical < logical ||
+  if (!std::has_single_bit(logical) || !std::has_single_bit(physical) || logical < 512 || physical < logical ||
       physical > kLargestSector || target.declared_bytes % logical != 0) {
     return false;
   }
@@ -103,19 +96,19 @@ RawDeviceTestAccess::~RawDeviceTestAccess() = default;
 bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const CapacityWriteOptions& options,
                                std::wstring* error) {
   impl_.reset();
-  if (!options.confirmed_overwrite) return Refuse(error, L"尚未确认整盘数据将被覆盖，拒绝写入验证");
-  if (CancelRequested(&options)) return Refuse(error, kCancelled);
+  if (!options.confirmed_overwrite) return FailWithText(error, L"尚未确认整盘数据将被覆盖，拒绝写入验证");
+  if (CancelRequested(&options)) return FailWithText(error, kCancelled);
   if (!ValidTestParameters(confirmed, options)) {
-    return Refuse(error, L"目标设备身份、容量、扇区信息、块大小或超时无效");
+    return FailWithText(error, L"目标设备身份、容量、扇区信息、块大小或超时无效");
   }
 
   CapacityTestTarget fresh;
   if (!InspectDisk(platform_, confirmed.disk_number, &fresh, error)) return false;
-  if (!SameTarget(confirmed, fresh)) return Refuse(error, L"目标设备身份或卷映射已经变化，请重新选择并确认");
+  if (!SameTarget(confirmed, fresh)) return FailWithText(error, L"目标设备身份或卷映射已经变化，请重新选择并确认");
 
   // From here on everything taken belongs to `impl`, whose destruction on
   // any early return (or exception) releases the locks and the disk.
-  auto impl = std::make_unique<Impl>(platform_);
+  auto impl = std::make_unique<Impl>();
   impl->target = fresh;
   impl->options = options;
   const CapacityWriteOptions* io = &impl->options;
@@ -138,10 +131,10 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
   if (!ReadDeviceDescriptor(platform_, device, identity, fresh.disk_number, &opened_target, error, io)) return false;
   if (!CheckPartitionLayout(platform_, device, error, io)) return false;
   opened_target.volume_paths = fresh.volume_paths;
-  if (!SameTarget(fresh, opened_target)) return Refuse(error, L"已打开的设备与确认目标不一致，拒绝写入");
+  if (!SameTarget(fresh, opened_target)) return FailWithText(error, L"已打开的设备与确认目标不一致，拒绝写入");
 
   for (const std::wstring& path : fresh.volume_paths) {
-    if (CancelRequested(io)) return Refuse(error, kCancelled);
+    if (CancelRequested(io)) return FailWithText(error, kCancelled);
     PlatformHandle volume(platform_, platform_.OpenExisting(VolumeDevicePath(path),
                                                             win32::kGenericRead | win32::kGenericWrite,
                                                             win32::kFileShareRead | win32::kFileShareWrite,
@@ -151,7 +144,7 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
     }
     if (!IoctlWithTimeout(platform_, volume.Get(), win32::kFsctlLockVolume, nullptr, 0, nullptr, 0, nullptr, nullptr,
                           io)) {
-      return Refuse(error, L"无法独占锁定卷 " + path + L"，请关闭使用该卷的程序后重试");
+      return FailWithText(error, L"无法独占锁定卷 " + path + L"，请关闭使用该卷的程序后重试");
     }
     impl->locked.push_back(LockedVolume{path, std::move(volume)});
   }
@@ -166,7 +159,7 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
       !EqualsIgnoreCase(again.device_path, fresh.device_path) ||
       !EqualsIgnoreCase(again.device_instance_id, fresh.device_instance_id) ||
       again.arrival_time != fresh.arrival_time) {
-    return Refuse(error, L"锁卷期间设备身份已经变化，拒绝写入");
+    return FailWithText(error, L"锁卷期间设备身份已经变化，拒绝写入");
   }
 
   CapacityTestTarget locked_target;
@@ -175,17 +168,17 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
       !EnumerateDiskVolumes(platform_, fresh.disk_number, protected_names, &impl->locked, &locked_target.volume_paths,
                             nullptr, io) ||
       !SameTarget(fresh, locked_target)) {
-    return Refuse(error, L"锁卷后设备身份或完整卷映射不能确认，拒绝写入");
+    return FailWithText(error, L"锁卷后设备身份或完整卷映射不能确认，拒绝写入");
   }
 
-  if (CancelRequested(io)) return Refuse(error, kCancelled);
+  if (CancelRequested(io)) return FailWithText(error, kCancelled);
   for (const LockedVolume& volume : impl->locked) {
     if (!IoctlWithTimeout(platform_, volume.handle.Get(), win32::kFsctlDismountVolume, nullptr, 0, nullptr, 0,
                           nullptr, nullptr, io)) {
-      return Refuse(error, L"无法在持锁状态下卸载卷 " + volume.name + L"，未开始数据写入");
+      return FailWithText(error, L"无法在持锁状态下卸载卷 " + volume.name + L"，未开始数据写入");
     }
   }
-  if (CancelRequested(io)) return Refuse(error, kCancelled);
+  if (CancelRequested(io)) return FailWithText(error, kCancelled);
 
   impl->opened = true;
   impl_ = std::move(impl);
@@ -207,17 +200,17 @@ bool RawDeviceTestAccess::Write(std::uint64_t offset, const void* buffer, std::u
 
 bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t length, bool write,
                                           void* destination, const void* source, std::wstring* error) {
-  if (!impl_ || !impl_->opened || !impl_->device.Valid()) return Refuse(error, kNotOpened);
-  if (CancelRequested(&impl_->options)) return Refuse(error, kCancelled);
+  if (!impl_ || !impl_->opened || !impl_->device.Valid()) return FailWithText(error, kNotOpened);
+  if (CancelRequested(&impl_->options)) return FailWithText(error, kCancelled);
   if (!ValidTransferRange(offset, length, impl_->target.declared_bytes, impl_->target.logical_sector_size,
                           write ? source != nullptr : destination != nullptr)) {
-    return Refuse(error, L"设备 I/O 范围或扇区对齐无效");
+    return FailWithText(error, L"设备 I/O 范围或扇区对齐无效");
   }
   if (length == 0) return true;
 
   const auto size = static_cast<std::size_t>(length);
   AlignedBuffer bounce(size, impl_->target.physical_sector_size);
-  if (bounce.Get() == nullptr) return Refuse(error, L"分配扇区对齐缓冲区失败");
+  if (bounce.Get() == nullptr) return FailWithText(error, L"分配扇区对齐缓冲区失败");
   if (write) std::memcpy(bounce.Get(), source, size);
 
   // Declared after the buffer, so that the request (ended by WaitOverlapped
@@ -230,14 +223,14 @@ bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t le
                              : platform_.StartRead(device, *request, bounce.Get(), count);
   std::uint32_t transferred = 0;
   if (!WaitOverlapped(platform_, device, *request, at_once, impl_->options, &transferred, error)) return false;
-  if (transferred != length) return Refuse(error, L"设备发生短读或短写");
+  if (transferred != length) return FailWithText(error, L"设备发生短读或短写");
   if (!write) std::memcpy(destination, bounce.Get(), size);
   return true;
 }
 
 bool RawDeviceTestAccess::Flush(std::wstring* error) {
-  if (!impl_ || !impl_->opened || !impl_->device.Valid()) return Refuse(error, kNotOpened);
-  if (CancelRequested(&impl_->options)) return Refuse(error, kCancelled);
+  if (!impl_ || !impl_->opened || !impl_->device.Valid()) return FailWithText(error, kNotOpened);
+  if (CancelRequested(&impl_->options)) return FailWithText(error, kCancelled);
   if (!platform_.FlushBuffers(impl_->device.Get())) {
     return FailWithSystemError(platform_, error, L"刷新设备缓存失败", platform_.LastError());
   }

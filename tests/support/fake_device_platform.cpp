@@ -144,11 +144,8 @@ class FakeInterfaceSet : public DiskInterfaceSet {
 
  private:
   bool Allowed(FakeCall call) {
-    FakeCallInfo info;
-    info.call = call;
-    if (current_ < owner_.disks.size()) info.path = owner_.disks[current_].interface_path;
-    const auto outcome = owner_.Apply(info);
-    return outcome.fail == 0 || Fail(outcome.fail);
+    const std::wstring path = current_ < owner_.disks.size() ? owner_.disks[current_].interface_path : L"";
+    return !owner_.Refused(call, path);
   }
   bool Fail(std::uint32_t code) {
     owner_.last_error_ = code;
@@ -165,13 +162,7 @@ class FakeVolumeSearch : public VolumeSearch {
   ~FakeVolumeSearch() override { --owner_.live_searches_; }
 
   bool Next(std::wstring* name) override {
-    FakeCallInfo info;
-    info.call = FakeCall::NextVolume;
-    const auto outcome = owner_.Apply(info);
-    if (outcome.fail != 0) {
-      owner_.last_error_ = outcome.fail;
-      return false;
-    }
+    if (owner_.Refused(FakeCall::NextVolume)) return false;
     if (++index_ >= owner_.volumes.size()) {
       owner_.last_error_ = win32::kErrorNoMoreFiles;
       return false;
@@ -272,6 +263,16 @@ FakeDevicePlatform::Outcome FakeDevicePlatform::Apply(const FakeCallInfo& info) 
     }
   }
   return outcome;
+}
+
+bool FakeDevicePlatform::Refused(FakeCall call, const std::wstring& path) {
+  FakeCallInfo info;
+  info.call = call;
+  info.path = path;
+  const Outcome outcome = Apply(info);
+  if (outcome.fail == 0) return false;
+  last_error_ = outcome.fail;
+  return true;
 }
 
 const FakeOpenHandle* FakeDevicePlatform::Find(NativeHandle handle) const {
@@ -447,13 +448,7 @@ bool FakeDevicePlatform::FlushBuffers(NativeHandle handle) {
 }
 
 std::unique_ptr<AsyncRequest> FakeDevicePlatform::NewRequest(std::uint64_t offset) {
-  FakeCallInfo info;
-  info.call = FakeCall::NewRequest;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return nullptr;
-  }
+  if (Refused(FakeCall::NewRequest)) return nullptr;
   return std::make_unique<FakeRequest>(*this, offset);
 }
 
@@ -654,13 +649,7 @@ bool FakeDevicePlatform::CancelRequest(NativeHandle handle, AsyncRequest& reques
 }
 
 std::unique_ptr<DiskInterfaceSet> FakeDevicePlatform::OpenDiskInterfaces() {
-  FakeCallInfo info;
-  info.call = FakeCall::OpenInterfaces;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return nullptr;
-  }
+  if (Refused(FakeCall::OpenInterfaces)) return nullptr;
   return std::make_unique<FakeInterfaceSet>(*this);
 }
 
@@ -691,14 +680,7 @@ std::uint32_t FakeDevicePlatform::DriveType(const std::wstring& root) {
 }
 
 bool FakeDevicePlatform::VolumePathName(const std::wstring& path, std::wstring* mount_point) {
-  FakeCallInfo info;
-  info.call = FakeCall::VolumePathName;
-  info.path = path;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return false;
-  }
+  if (Refused(FakeCall::VolumePathName, path)) return false;
   const FakeMountPoint* best = nullptr;
   for (const FakeMountPoint& mount : mount_points) {
     if (PathStartsWith(path, mount.path) && (best == nullptr || mount.path.size() > best->path.size())) {
@@ -714,14 +696,7 @@ bool FakeDevicePlatform::VolumePathName(const std::wstring& path, std::wstring* 
 }
 
 bool FakeDevicePlatform::VolumeNameForMountPoint(const std::wstring& mount_point, std::wstring* volume_name) {
-  FakeCallInfo info;
-  info.call = FakeCall::VolumeName;
-  info.path = mount_point;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return false;
-  }
+  if (Refused(FakeCall::VolumeName, mount_point)) return false;
   for (const FakeMountPoint& mount : mount_points) {
     if (FakeSameText(mount.path, mount_point) && !mount.volume.empty()) {
       *volume_name = mount.volume;
@@ -733,38 +708,20 @@ bool FakeDevicePlatform::VolumeNameForMountPoint(const std::wstring& mount_point
 }
 
 std::uint32_t FakeDevicePlatform::WindowsDirectory(std::wstring* path) {
-  FakeCallInfo info;
-  info.call = FakeCall::WindowsDirectory;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return 0;
-  }
+  if (Refused(FakeCall::WindowsDirectory)) return 0;
   if (windows_directory_result != 0) return windows_directory_result;
   *path = windows_directory;
   return static_cast<std::uint32_t>(windows_directory.size());
 }
 
 std::uint32_t FakeDevicePlatform::ModuleFileName(std::wstring* path) {
-  FakeCallInfo info;
-  info.call = FakeCall::ModuleFileName;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return 0;
-  }
+  if (Refused(FakeCall::ModuleFileName)) return 0;
   *path = module_file;
   return static_cast<std::uint32_t>(module_file.size());
 }
 
 bool FakeDevicePlatform::PageFiles(std::vector<std::wstring>* names) {
-  FakeCallInfo info;
-  info.call = FakeCall::PageFiles;
-  const Outcome outcome = Apply(info);
-  if (outcome.fail != 0) {
-    last_error_ = outcome.fail;
-    return false;
-  }
+  if (Refused(FakeCall::PageFiles)) return false;
   *names = page_files;
   return true;
 }
@@ -851,6 +808,15 @@ CapacityTestTarget StandardStickTarget() {
   target.volume_paths = {kStickVolumeFName, kStickVolumeEName};
   target.arrival_time = kStickArrival;
   return target;
+}
+
+CapacityWriteOptions StandardWriteOptions(const std::atomic<bool>* cancel) {
+  CapacityWriteOptions options;
+  options.confirmed_overwrite = true;
+  options.block_bytes = 65536;
+  options.io_timeout_ms = 5000;
+  options.cancel = cancel;
+  return options;
 }
 
 }  // namespace qorvex::testing

@@ -5,6 +5,7 @@
 // pending, or change the system at the moment they are made.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -203,6 +204,8 @@ class FakeDevicePlatform : public IDevicePlatform {
     int waits = 1;
   };
   Outcome Apply(const FakeCallInfo& info);
+  // Applies the rules to a call; true (with the last error set) when one fails it.
+  bool Refused(FakeCall call, const std::wstring& path = {});
   std::size_t live_requests_ = 0;
   std::size_t live_sets_ = 0;
   std::size_t live_searches_ = 0;
@@ -236,5 +239,7 @@ inline constexpr std::size_t kCdromVolume = 2;
 inline constexpr std::size_t kStickVolumeF = 3;
 // The snapshot that InspectDisk takes of the stick.
 CapacityTestTarget StandardStickTarget();
+// Confirmed options for the stick: blocks of 64 KiB, a 5 s time limit.
+CapacityWriteOptions StandardWriteOptions(const std::atomic<bool>* cancel);
 
 }  // namespace qorvex::testing

@@ -33,10 +33,7 @@ class WriteEntryTest : public ::testing::Test {
   void SetUp() override {
     BuildStandardSystem(platform_);
     target_ = StandardStickTarget();
-    options_.confirmed_overwrite = true;
-    options_.block_bytes = 65536;
-    options_.io_timeout_ms = 5000;
-    options_.cancel = &cancel_;
+    options_ = StandardWriteOptions(&cancel_);
   }
 
   void ExpectReleased() {
@@ -226,16 +223,10 @@ TEST_F(WriteEntryTest, NullResult) {
 TEST(WriteEntrySystem, DiskThatDoesNotExistIsRejectedWithNothingWritten) {
   // A disk number and identity that no machine has; the real platform looks
   // them up and refuses before anything is opened for writing.
-  CapacityTestTarget target;
+  CapacityTestTarget target = StandardStickTarget();
   target.disk_number = 4242;
   target.device_path = L"\\\\?\\usbstor#disk&ven_nobody&prod_nothing#0#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";
   target.device_instance_id = L"USBSTOR\\DISK&VEN_NOBODY&PROD_NOTHING\\0";
-  target.model = L"Nobody Nothing";
-  target.serial = L"0";
-  target.declared_bytes = 1048576;
-  target.logical_sector_size = 512;
-  target.physical_sector_size = 512;
-  target.arrival_time = 133600000000000000ull;
   CapacityWriteOptions options;
   options.confirmed_overwrite = true;
 

@@ -36,10 +36,7 @@ class DeviceOpenTest : public ::testing::Test {
   void SetUp() override {
     BuildStandardSystem(platform_);
     confirmed_ = StandardStickTarget();
-    options_.confirmed_overwrite = true;
-    options_.block_bytes = 65536;
-    options_.io_timeout_ms = 5000;
-    options_.cancel = &cancel_;
+    options_ = StandardWriteOptions(&cancel_);
   }
 
   int StickVolumesDismounted() const {
