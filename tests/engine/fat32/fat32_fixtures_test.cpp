@@ -242,7 +242,7 @@ TEST(Fat32Fixtures, PatchedFaultsAgreeWithFsck) {
          EXPECT_EQ(r.capacity.reported_free_bytes, (r.integrity.free_clusters - 5000) * 512);
        }},
       {L"fsinfo_unknown", "Free cluster summary uninitialized", [](const AnalysisReport& r) {
-         EXPECT_EQ(IssueDetails(r, IssueCode::FatFreeCountMismatch).size(), 1u);
+         EXPECT_TRUE(IssueDetails(r, IssueCode::FatFreeCountMismatch).empty());
          EXPECT_EQ(r.capacity.reported_free_bytes, r.integrity.free_clusters * 512);
        }},
       {L"media", "", [](const AnalysisReport& r) {
