@@ -24,7 +24,7 @@ std::int64_t ReadSigned(const std::uint8_t* bytes, unsigned size) {
 
 // The run that maps `vcn`, trying the one found last time first: streams are
 // mostly read front to back.
-const DataRun* FindRun(const std::vector<DataRun>& runs, std::uint64_t vcn, std::size_t* hint) {
+const DataRun* FindRun(std::span<const DataRun> runs, std::uint64_t vcn, std::size_t* hint) {
   const auto covers = [vcn](const DataRun& run) { return run.vcn <= vcn && vcn - run.vcn < run.length; };
   if (*hint < runs.size() && covers(runs[*hint])) return &runs[*hint];
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -81,7 +81,7 @@ bool DecodeRunlist(const std::uint8_t* bytes, std::size_t length, std::vector<Da
   return true;
 }
 
-bool ReadFromRuns(IRandomReader& reader, const std::vector<DataRun>& runs, std::uint64_t partition_start,
+bool ReadFromRuns(IRandomReader& reader, std::span<const DataRun> runs, std::uint64_t partition_start,
                   std::uint64_t cluster_bytes, std::uint64_t stream_offset, void* buffer, std::uint64_t length,
                   std::wstring* error, std::uint64_t max_read_clusters) {
   auto* out = static_cast<std::uint8_t*>(buffer);
@@ -98,9 +98,9 @@ bool ReadFromRuns(IRandomReader& reader, const std::vector<DataRun>& runs, std::
 
     // Up to the end of the run and of this read's clusters, and of the request.
     const std::uint64_t clusters = std::min(run->length - (vcn - run->vcn), clusters_per_read);
-    std::uint64_t span = 0;
-    if (!CheckedMul(clusters, cluster_bytes, &span)) span = UINT64_MAX;
-    const std::uint64_t part = std::min(span - in_cluster, length - done);
+    std::uint64_t reach = 0;
+    if (!CheckedMul(clusters, cluster_bytes, &reach)) reach = UINT64_MAX;
+    const std::uint64_t part = std::min(reach - in_cluster, length - done);
 
     if (run->sparse) {
       std::memset(out + done, 0, part);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ bool DecodeRunlist(const std::uint8_t* bytes, std::size_t length, std::vector<Da
 // Reads `length` bytes from `stream_offset` of a stream mapped by `runs`;
 // sparse runs read as zeros.  Each underlying read covers at most
 // `max_read_clusters` clusters and never crosses the end of a run.
-bool ReadFromRuns(IRandomReader& reader, const std::vector<DataRun>& runs, std::uint64_t partition_start,
+bool ReadFromRuns(IRandomReader& reader, std::span<const DataRun> runs, std::uint64_t partition_start,
                   std::uint64_t cluster_bytes, std::uint64_t stream_offset, void* buffer, std::uint64_t length,
                   std::wstring* error, std::uint64_t max_read_clusters = 1);
 
