@@ -31,6 +31,12 @@ void ReadBitmap(ScanState& state) {
     }
   }
   if (have_bytes) {
+    // The bits past the last cluster are set as padding; they are no clusters.
+    const std::uint64_t clusters = state.boot.total_clusters;
+    if (bytes.size() > clusters / 8) {
+      bytes.resize(clusters / 8 + (clusters % 8 != 0 ? 1 : 0));
+      if (clusters % 8 != 0) bytes.back() &= static_cast<std::uint8_t>((1u << (clusters % 8)) - 1);
+    }
     state.bitmap_used = CountSetBits(bytes);
     state.bitmap_free = state.bitmap_used < state.boot.total_clusters ? state.boot.total_clusters - state.bitmap_used : 0;
     state.bitmap_valid = true;
