@@ -47,12 +47,17 @@ std::vector<std::uint8_t> Layout(DWORD style, const std::vector<PARTITION_INFORM
   return Answer(head, offsetof(DRIVE_LAYOUT_INFORMATION_EX, PartitionEntry), entries);
 }
 
-PARTITION_INFORMATION_EX MbrEntry(BYTE type, bool boot) {
+PARTITION_INFORMATION_EX Entry(PARTITION_STYLE style) {
   PARTITION_INFORMATION_EX entry{};
-  entry.PartitionStyle = PARTITION_STYLE_MBR;
+  entry.PartitionStyle = style;
   entry.StartingOffset.QuadPart = 1048576;
   entry.PartitionLength.QuadPart = 1048576;
   entry.PartitionNumber = 1;
+  return entry;
+}
+
+PARTITION_INFORMATION_EX MbrEntry(BYTE type, bool boot) {
+  PARTITION_INFORMATION_EX entry = Entry(PARTITION_STYLE_MBR);
   entry.Mbr.PartitionType = type;
   entry.Mbr.BootIndicator = boot ? TRUE : FALSE;
   entry.Mbr.RecognizedPartition = type != 0 ? TRUE : FALSE;
@@ -60,11 +65,7 @@ PARTITION_INFORMATION_EX MbrEntry(BYTE type, bool boot) {
 }
 
 PARTITION_INFORMATION_EX GptEntry(const GUID& type) {
-  PARTITION_INFORMATION_EX entry{};
-  entry.PartitionStyle = PARTITION_STYLE_GPT;
-  entry.StartingOffset.QuadPart = 1048576;
-  entry.PartitionLength.QuadPart = 1048576;
-  entry.PartitionNumber = 1;
+  PARTITION_INFORMATION_EX entry = Entry(PARTITION_STYLE_GPT);
   entry.Gpt.PartitionType = type;
   entry.Gpt.PartitionId = GUID{0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}};
   return entry;
