@@ -367,6 +367,13 @@ bool FakeDevicePlatform::Answer(NativeHandle handle, std::uint32_t code, const v
     *error = code_value;
     return false;
   };
+  // Bits 14 and 15 of a control code name the access the handle must have
+  // (FILE_READ_ACCESS, FILE_WRITE_ACCESS); the I/O manager refuses the rest.
+  const std::uint32_t required_access = (code >> 14) & 3;
+  if (((required_access & 1) != 0 && (opened->access & win32::kGenericRead) == 0) ||
+      ((required_access & 2) != 0 && (opened->access & win32::kGenericWrite) == 0)) {
+    return fail(win32::kErrorAccessDenied);
+  }
   if (opened->is_disk) {
     const FakeDisk& disk = disks[opened->index];
     switch (code) {
@@ -420,7 +427,11 @@ bool FakeDevicePlatform::Control(NativeHandle handle, std::uint32_t code, const 
   info.call = FakeCall::Control;
   info.code = code;
   info.handle = Find(handle);
-  if (info.handle) info.path = info.handle->path;
+  if (info.handle) {
+    info.path = info.handle->path;
+    // Windows needs an OVERLAPPED for every request on an overlapped handle.
+    if ((info.handle->flags & win32::kFlagOverlapped) != 0) ++sync_on_async_handle;
+  }
   const Outcome outcome = Apply(info);
   std::uint32_t count = 0;
   std::uint32_t error = outcome.fail;

@@ -157,7 +157,8 @@ class FakeDevicePlatform : public IDevicePlatform {
   int cancels = 0;
   int pending_destroyed = 0;   // requests freed while still running
   int foreign_closes = 0;      // closes of handles that were not open
-  int async_on_sync_handle = 0;
+  int async_on_sync_handle = 0;  // overlapped requests on a handle opened without FILE_FLAG_OVERLAPPED
+  int sync_on_async_handle = 0;  // DeviceIoControl without OVERLAPPED on a handle opened with it
   int flushes = 0;
 
   int CallCount(FakeCall call) const;

@@ -87,6 +87,7 @@ TEST_F(DeviceOpenTest, OpensExclusivelyLocksAndDismountsBeforeAnyWrite) {
     EXPECT_FALSE(platform_.Dismounted(kSystemVolume));
     EXPECT_EQ(synchronous_on_write_handle, 0);
     EXPECT_EQ(platform_.async_on_sync_handle, 0);
+    EXPECT_EQ(platform_.sync_on_async_handle, 0) << "the locked volumes are overlapped handles too";
 
     // The last sector can be written and read back; the write was guarded.
     std::vector<std::uint8_t> sector(512);
@@ -302,6 +303,8 @@ TEST_F(DeviceOpenTest, EveryStepRefusesWithItsTextAndReleasesEverything) {
     EXPECT_EQ(platform.LiveObjects(), 0u) << c.name;
     EXPECT_EQ(platform.pending_destroyed, 0) << c.name;
     EXPECT_EQ(platform.foreign_closes, 0) << c.name;
+    EXPECT_EQ(platform.sync_on_async_handle, 0) << c.name;
+    EXPECT_EQ(platform.async_on_sync_handle, 0) << c.name;
     const bool opened_for_writing =
         std::any_of(platform.opens.begin(), platform.opens.end(), OpensForWriting);
     EXPECT_EQ(opened_for_writing, c.opens_for_writing) << c.name;
