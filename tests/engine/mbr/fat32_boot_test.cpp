@@ -272,9 +272,9 @@ struct PeerCase {
 };
 
 const PeerCase kPeerCases[] = {
-    {L"fat32_s512.img", 0, L"fat32_s512"},
-    {L"fat32_s4096.img", 0, L"fat32_s4096"},
-    {L"fat32_c8.img", 0, L"fat32_c8"},
+    {L"mbr_fat32_s512.img", 0, L"mbr_fat32_s512"},
+    {L"mbr_fat32_s4096.img", 0, L"mbr_fat32_s4096"},
+    {L"mbr_fat32_c8.img", 0, L"mbr_fat32_c8"},
     {L"mbr_table.img", 2048 * 512, L"mbr_table.p1"},
 };
 
@@ -346,9 +346,9 @@ TEST(Fat32OnImages, BootStructuresAgreeWithFsstatAndFsck) {
 
 // Single bytes patched over the mkfs.fat volume, each showing one finding.
 TEST(Fat32OnImages, PatchedBytesRaiseTheirFindings) {
-  ASSERT_TRUE(testing::FixtureExists(L"fat32_s512.img"));
+  ASSERT_TRUE(testing::FixtureExists(L"mbr_fat32_s512.img"));
   FileReader file;
-  ASSERT_TRUE(file.Open(testing::FixturePath(L"fat32_s512.img"), nullptr));
+  ASSERT_TRUE(file.Open(testing::FixturePath(L"mbr_fat32_s512.img"), nullptr));
   Fat32Volume clean;
   ASSERT_TRUE(ParseImage(file, 0, &clean, nullptr, nullptr));
   const std::uint64_t bps = clean.volume.bytes_per_sector;

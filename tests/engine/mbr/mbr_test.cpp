@@ -255,7 +255,7 @@ TEST(ParseMbrOnImages, SuperfloppiesCoverTheirVolume) {
     const wchar_t* name;
     std::uint64_t bytes_per_sector;
   };
-  for (const Case& c : {Case{L"fat32_s512", 512}, Case{L"fat32_s4096", 4096}, Case{L"fat32_c8", 512}}) {
+  for (const Case& c : {Case{L"mbr_fat32_s512", 512}, Case{L"mbr_fat32_s4096", 4096}, Case{L"mbr_fat32_c8", 512}}) {
     SCOPED_TRACE(WideToUtf8(c.name));
     ASSERT_TRUE(testing::FixtureExists(std::wstring(c.name) + L".img"));
     testing::PeerReport fsck;
