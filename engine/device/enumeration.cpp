@@ -38,7 +38,7 @@ DiskListItem DiskListItemOf(const DiskInfo& info) {
 }
 
 bool IsListedDriveType(std::uint32_t drive_type) {
-  return drive_type == kDriveRemovable || drive_type == kDriveFixed;
+  return drive_type == win32::kDriveRemovable || drive_type == win32::kDriveFixed;
 }
 
 std::vector<std::wstring> SplitDriveStrings(std::wstring_view buffer) {
@@ -64,9 +64,10 @@ bool ParseVolumeDiskExtents(ByteSpan answer, std::vector<DiskExtent>* extents) {
   if (answer.size() < ExtentBufferBytes(1)) return false;
   const std::uint32_t count = ReadLe32(answer, 0);
   if (count == 0) return false;
-  const std::uint64_t present = (answer.size() - kExtentHeaderBytes) / kExtentRecordBytes;
-  const std::uint64_t usable = count < present ? count : present;
-  for (std::uint64_t i = 0; i < usable; ++i) {
+  if (!InBounds(answer.size(), kExtentHeaderBytes, static_cast<std::uint64_t>(count) * kExtentRecordBytes)) {
+    return false;
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
     const std::size_t at = static_cast<std::size_t>(kExtentHeaderBytes + i * kExtentRecordBytes);
     DiskExtent extent;
     extent.disk_number = ReadLe32(answer, at);
@@ -134,7 +135,7 @@ bool EnumerateVolumesFrom(IVolumeSource& source, std::vector<VolumeListItem>* vo
     item.disk_number = extents.front().disk_number;
     item.starting_offset = extents.front().starting_offset;
     item.multi_extent = extents.size() > 1;
-    item.removable = drive_type == kDriveRemovable;
+    item.removable = drive_type == win32::kDriveRemovable;
 
     std::vector<PartitionEntry>& table = tables[item.disk_number];
     if (table.empty()) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/bytes.h"
 #include "engine/core/records.h"
+#include "engine/device/device_platform.h"
 
 namespace qorvex {
 
@@ -20,10 +21,6 @@ namespace qorvex {
 inline constexpr std::uint32_t kEnumerationReadTimeoutMs = 1500;
 // "\\.\PhysicalDrive" 0 to 31 are tried.
 inline constexpr std::uint32_t kMaxEnumeratedDisks = 32;
-
-// GetDriveTypeW values that are listed; network, optical and RAM disks are not.
-inline constexpr std::uint32_t kDriveRemovable = 2;
-inline constexpr std::uint32_t kDriveFixed = 3;
 
 // IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS answer: a 32-bit count padded to 8
 // bytes, then 24-byte DISK_EXTENT records {disk number (padded to 8),
@@ -45,6 +42,8 @@ std::wstring TrimWhitespace(std::wstring text);
 std::wstring DiskDisplayName(std::uint32_t disk_number, const std::wstring& vendor, const std::wstring& product);
 DiskListItem DiskListItemOf(const DiskInfo& info);
 
+// Only fixed and removable drives are listed; network, optical and RAM disks
+// are not.
 bool IsListedDriveType(std::uint32_t drive_type);
 
 // The root strings of a GetLogicalDriveStringsW buffer (strings separated by
@@ -53,9 +52,10 @@ std::vector<std::wstring> SplitDriveStrings(std::wstring_view buffer);
 
 // The buffer size that holds `extent_count` extents.
 std::uint64_t ExtentBufferBytes(std::uint64_t extent_count);
-// Decodes the first `returned` bytes of an extent answer.  False when fewer
-// than one whole extent came back or the count is zero; a count larger than
-// the bytes hold is cut to the whole records present.
+// Decodes the bytes an extent query returned.  False when fewer than one
+// whole extent came back, the count is zero, or the count claims more
+// extents than the bytes hold (a volume must not look single-extent only
+// because its answer was cut short).
 bool ParseVolumeDiskExtents(ByteSpan answer, std::vector<DiskExtent>* extents);
 
 // The `index` of the first entry that starts at `starting_offset`; for a

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/unique_handle_win32.h"
@@ -13,6 +14,10 @@
 
 namespace qorvex {
 namespace {
+
+static_assert(win32::kDriveRemovable == DRIVE_REMOVABLE && win32::kDriveFixed == DRIVE_FIXED);
+static_assert(sizeof(DISK_EXTENT) == kExtentRecordBytes);
+static_assert(offsetof(VOLUME_DISK_EXTENTS, Extents) == kExtentHeaderBytes);
 
 // No real volume has anywhere near this many extents; a larger answer is not
 // worth an allocation.

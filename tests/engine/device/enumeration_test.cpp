@@ -108,10 +108,9 @@ TEST(ParseVolumeDiskExtents, RefusesShortOrEmptyAnswers) {
   EXPECT_TRUE(ParseVolumeDiskExtents(ByteSpan(one.data(), 32), &extents));
   EXPECT_FALSE(ParseVolumeDiskExtents(ExtentAnswer(0, {{0, 0, 1}}), &extents));
   EXPECT_TRUE(extents.empty());
-  // A count beyond the bytes returned reads only the whole records present.
-  ASSERT_TRUE(ParseVolumeDiskExtents(ExtentAnswer(1000, {{2, 512, 1}}), &extents));
-  ASSERT_EQ(extents.size(), 1u);
-  EXPECT_EQ(extents[0].disk_number, 2u);
+  // A count beyond the bytes returned is no answer to trust.
+  EXPECT_FALSE(ParseVolumeDiskExtents(ExtentAnswer(2, {{2, 512, 1}}), &extents));
+  EXPECT_TRUE(extents.empty());
 }
 
 PartitionEntry Entry(std::uint32_t index, std::uint64_t start) {
@@ -182,7 +181,7 @@ TEST(EnumerateDisksFrom, NullList) {
 class FakeVolumes : public IVolumeSource {
  public:
   struct Letter {
-    std::uint32_t drive_type = kDriveFixed;
+    std::uint32_t drive_type = win32::kDriveFixed;
     std::wstring label;
     std::wstring file_system;
     std::uint64_t total_bytes = 0;
@@ -225,12 +224,12 @@ class FakeVolumes : public IVolumeSource {
 TEST(EnumerateVolumesFrom, BuildsItemsFromTheSystemsAnswers) {
   FakeVolumes system;
   system.drive_strings = std::wstring(L"C:\\\0D:\\\0E:\\\0F:\\\0G:\\\0H:\\\0\0", 25);
-  system.letters[L'C'] = {kDriveFixed, L" System ", L"NTFS\t", 250000000000ull, true, {{0, 1048576, 1}}};
+  system.letters[L'C'] = {win32::kDriveFixed, L" System ", L"NTFS\t", 250000000000ull, true, {{0, 1048576, 1}}};
   system.letters[L'D'] = {5, L"DVD", L"CDFS", 0, true, {{1, 0, 1}}};  // optical: not listed
-  system.letters[L'E'] = {kDriveRemovable, L"STICK", L"FAT32", 32000000, true, {{2, 0, 1}}};
-  system.letters[L'F'] = {kDriveFixed, L"", L"", 0, false, {}};  // does not open
-  system.letters[L'G'] = {kDriveFixed, L"Span", L"NTFS", 9, true, {{0, 34603008, 1}, {1, 1048576, 1}}};
-  system.letters[L'H'] = {kDriveFixed, L"", L"NTFS", 0, true, {{0, 999424, 1}}};  // no entry there
+  system.letters[L'E'] = {win32::kDriveRemovable, L"STICK", L"FAT32", 32000000, true, {{2, 0, 1}}};
+  system.letters[L'F'] = {win32::kDriveFixed, L"", L"", 0, false, {}};  // does not open
+  system.letters[L'G'] = {win32::kDriveFixed, L"Span", L"NTFS", 9, true, {{0, 34603008, 1}, {1, 1048576, 1}}};
+  system.letters[L'H'] = {win32::kDriveFixed, L"", L"NTFS", 0, true, {{0, 999424, 1}}};  // no entry there
   system.tables[0] = {Entry(0, 1048576), Entry(1, 34603008)};
   system.tables[2] = {Entry(0, 0)};
 
@@ -273,9 +272,9 @@ TEST(EnumerateVolumesFrom, BuildsItemsFromTheSystemsAnswers) {
 TEST(EnumerateVolumesFrom, AnUnreadableTableIsTriedAgainByTheNextLetter) {
   FakeVolumes system;
   system.drive_strings = std::wstring(L"C:\\\0D:\\\0E:\\\0\0", 13);
-  system.letters[L'C'] = {kDriveFixed, L"", L"", 0, true, {{4, 1048576, 1}}};
-  system.letters[L'D'] = {kDriveFixed, L"", L"", 0, true, {{4, 34603008, 1}}};
-  system.letters[L'E'] = {kDriveFixed, L"", L"", 0, true, {{4, 1048576, 1}}};
+  system.letters[L'C'] = {win32::kDriveFixed, L"", L"", 0, true, {{4, 1048576, 1}}};
+  system.letters[L'D'] = {win32::kDriveFixed, L"", L"", 0, true, {{4, 34603008, 1}}};
+  system.letters[L'E'] = {win32::kDriveFixed, L"", L"", 0, true, {{4, 1048576, 1}}};
   system.tables[4] = {Entry(0, 1048576), Entry(1, 34603008)};
   system.table_answers[4] = {false, true};
 
