@@ -1,0 +1,135 @@
+#include "engine/ntfs/ntfs_record_table.h"
+
+#include <algorithm>
+
+namespace qorvex::ntfs_scan {
+namespace {
+
+std::uint16_t Saturate16(std::size_t value) { return static_cast<std::uint16_t>(std::min<std::size_t>(value, 0xFFFF)); }
+
+}  // namespace
+
+void RecordTable::Add(const MftRecordInfo& info) {
+  TableRecord record;
+  record.record_number = info.record_number;
+  record.Set(TableRecord::kDirectory, info.is_directory);
+  record.Set(TableRecord::kHasBase, info.has_base);
+  record.Set(TableRecord::kHasData, info.has_data);
+  record.Set(TableRecord::kDataResident, info.data_resident);
+  record.Set(TableRecord::kCompressed, info.compressed);
+  record.Set(TableRecord::kEncrypted, info.encrypted);
+  record.Set(TableRecord::kSparse, info.sparse);
+  record.Set(TableRecord::kReparse, info.has_reparse_point);
+  record.Set(TableRecord::kHasAttributeList, info.has_attribute_list);
+  record.Set(TableRecord::kAttributeListIncomplete, info.attribute_list_incomplete);
+  record.data_size = info.data_size;
+  record.data_allocated = info.data_allocated;
+  record.stream_count = info.stream_count;
+  record.name_count = Saturate16(info.file_names.size());
+
+  if (const FileNameAttr* name = PreferredFileName(info.file_names)) {
+    record.Set(TableRecord::kHasName, true);
+    record.parent_reference = name->parent_reference;
+    record.name_begin = names_.size();
+    record.name_length = static_cast<std::uint16_t>(name->name.size());  // at most 255 characters
+    names_ += name->name;
+  }
+
+  // all_data_runs holds the unnamed runs and the named ones in attribute
+  // order; the table keeps the two apart.
+  record.runs_begin = runs_.size();
+  runs_.insert(runs_.end(), info.data_runs.begin(), info.data_runs.end());
+  record.data_run_count = static_cast<std::uint32_t>(info.data_runs.size());
+  for (const NamedDataRuns& named : info.named_data_runs) {
+    runs_.insert(runs_.end(), named.runs.begin(), named.runs.end());
+    record.named_run_count += static_cast<std::uint32_t>(named.runs.size());
+  }
+  runs_.insert(runs_.end(), info.index_runs.begin(), info.index_runs.end());
+  record.index_run_count = static_cast<std::uint32_t>(info.index_runs.size());
+
+  record.listed_begin = static_cast<std::uint32_t>(listed_.size());
+  for (const AttrListEntry& entry : info.attribute_list) {
+    const auto other = static_cast<std::uint32_t>(entry.file_reference);
+    if (entry.type == kAttrData && entry.name.empty() && other != info.record_number) listed_.push_back(other);
+  }
+  record.listed_count = Saturate16(listed_.size() - record.listed_begin);
+  listed_.resize(record.listed_begin + record.listed_count);
+
+  if (slot_of_.size() <= info.record_number) slot_of_.resize(std::uint64_t{info.record_number} + 1, kNoSlot);
+  slot_of_[info.record_number] = static_cast<std::uint32_t>(records_.size());
+  records_.push_back(record);
+}
+
+const TableRecord* RecordTable::Find(std::uint32_t record) const {
+  if (record >= slot_of_.size() || slot_of_[record] == kNoSlot) return nullptr;
+  return &records_[slot_of_[record]];
+}
+
+TableRecord* RecordTable::Find(std::uint32_t record) {
+  return const_cast<TableRecord*>(static_cast<const RecordTable*>(this)->Find(record));
+}
+
+std::wstring_view RecordTable::Name(const TableRecord& record) const {
+  return std::wstring_view(names_).substr(record.name_begin, record.name_length);
+}
+
+std::span<const DataRun> RecordTable::DataRuns(const TableRecord& record) const {
+  return std::span<const DataRun>(runs_).subspan(record.runs_begin, record.data_run_count);
+}
+
+std::span<const DataRun> RecordTable::NamedRuns(const TableRecord& record) const {
+  return std::span<const DataRun>(runs_).subspan(record.runs_begin + record.data_run_count, record.named_run_count);
+}
+
+std::span<const DataRun> RecordTable::IndexRuns(const TableRecord& record) const {
+  return std::span<const DataRun>(runs_).subspan(record.runs_begin + record.data_run_count + record.named_run_count,
+                                                 record.index_run_count);
+}
+
+std::span<const std::uint32_t> RecordTable::ListedRecords(const TableRecord& record) const {
+  return std::span<const std::uint32_t>(listed_).subspan(record.listed_begin, record.listed_count);
+}
+
+void RecordTable::AppendDataRuns(TableRecord* record, std::span<const DataRun> extra) {
+  // The record's runs move to the end of the pool with the new ones after
+  // its unnamed runs; the old block stays unused.
+  std::vector<DataRun> moved;
+  moved.reserve(record->data_run_count + extra.size() + record->named_run_count + record->index_run_count);
+  const auto data = DataRuns(*record);
+  const auto named = NamedRuns(*record);
+  const auto index = IndexRuns(*record);
+  moved.insert(moved.end(), data.begin(), data.end());
+  moved.insert(moved.end(), extra.begin(), extra.end());
+  moved.insert(moved.end(), named.begin(), named.end());
+  moved.insert(moved.end(), index.begin(), index.end());
+  record->runs_begin = runs_.size();
+  record->data_run_count += static_cast<std::uint32_t>(extra.size());
+  runs_.insert(runs_.end(), moved.begin(), moved.end());
+}
+
+TableNameSource::TableNameSource(const RecordTable& table) : table_(table) {
+  for (const TableRecord& record : table.Records()) {
+    if (!record.Has(TableRecord::kHasName)) continue;
+    const auto parent = static_cast<std::uint32_t>(record.parent_reference);
+    if (is_parent_.size() <= parent) is_parent_.resize(std::uint64_t{parent} + 1, false);
+    is_parent_[parent] = true;
+  }
+}
+
+bool TableNameSource::Find(std::uint32_t record, RecordNameView* view) const {
+  const TableRecord* found = table_.Find(record);
+  if (!found) return false;
+  *view = RecordNameView{};
+  if (found->Has(TableRecord::kHasName)) {
+    view->has_name = true;
+    view->name = table_.Name(*found);
+    view->parent_reference = found->parent_reference;
+  }
+  return true;
+}
+
+bool TableNameSource::ShouldCache(std::uint32_t record) const {
+  return record < is_parent_.size() && is_parent_[record];
+}
+
+}  // namespace qorvex::ntfs_scan
