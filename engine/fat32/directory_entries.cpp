@@ -57,6 +57,8 @@ std::wstring VolumeLabelOf(ByteSpan entry) {
 }
 
 void LongNameRun::Add(ByteSpan entry) {
+  checksum_ = ReadU8(entry, 13);
+  present_ = true;
   if (overlong_) return;
   std::wstring part;
   for (std::size_t offset : kLongNameOffsets) {
@@ -66,12 +68,9 @@ void LongNameRun::Add(ByteSpan entry) {
   if (entries_ + 1 > kMaxEntries || name_.size() + part.size() > kMaxUnits) {
     overlong_ = true;
     name_.clear();
-    present_ = false;
     return;
   }
   name_.insert(0, part);
-  checksum_ = ReadU8(entry, 13);
-  present_ = true;
   ++entries_;
 }
 

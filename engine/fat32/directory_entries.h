@@ -31,8 +31,10 @@ std::wstring VolumeLabelOf(ByteSpan entry);
 
 // The long name gathered from the long-name entries before a short entry.
 // A name is at most 255 UTF-16 units in at most 20 entries; a longer run is
-// damage, and is dropped as a whole (the short entry then keeps its short
-// name) rather than grown without bound.
+// damage, and its name is dropped as a whole (the short entry then keeps its
+// short name) rather than grown without bound.  The run still carries the
+// checksum of its latest entry, so that a run which belongs to another short
+// entry is reported as such whatever its length.
 class LongNameRun {
  public:
   static constexpr std::size_t kMaxUnits = 255;
@@ -42,7 +44,10 @@ class LongNameRun {
   void Add(ByteSpan entry);
   void Clear();
 
+  // A long-name entry was met since the last Clear.
   bool present() const { return present_; }
+  // The run grew past the limits: name() is empty and the short name stands.
+  bool overlong() const { return overlong_; }
   const std::wstring& name() const { return name_; }
   std::uint8_t checksum() const { return checksum_; }
 

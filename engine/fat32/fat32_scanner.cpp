@@ -208,7 +208,7 @@ bool Fat32Scanner::ParseDirectoryEntries(ByteSpan cluster, const DirWork& work, 
     }
 
     const std::wstring short_name = ShortNameOf(entry);
-    std::wstring name = long_name_.present() ? long_name_.name() : short_name;
+    std::wstring name = long_name_.present() && !long_name_.overlong() ? long_name_.name() : short_name;
     if (long_name_.present() && ShortNameChecksum(entry) != long_name_.checksum()) {
       AddIssue(IssueCode::LfnChecksumMismatch, Severity::Warning,
                L"LFN 校验和不匹配，回退短名: " + JoinPath(work.path, short_name));

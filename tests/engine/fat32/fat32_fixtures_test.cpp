@@ -220,6 +220,19 @@ TEST(Fat32Fixtures, PatchedFaultsAgreeWithFsck) {
          EXPECT_EQ(a.expected_clusters, 4u);
          EXPECT_EQ(r.integrity.truncated_list.size(), 1u);
        }},
+      // A link to a cluster number past the data area (an entry of the FAT's
+      // padding) ends the chain before it, as fsck.fat cuts it there.
+      {L"padlink", "out of range", [&](const AnalysisReport& r) {
+         const FileEntry a = file(r, L"A.BIN");
+         EXPECT_EQ(a.chain_clusters, 2u);
+         EXPECT_EQ(a.allocated_bytes, 1024u);
+         EXPECT_TRUE(a.truncated);
+         EXPECT_TRUE(a.no_eoc);
+         EXPECT_FALSE(a.over_allocated || a.bad_cluster || a.cross_linked);
+         EXPECT_NE(FixtureText(L"fat32scan_padlink.fsck.txt")
+                       .find("File size is 2048 bytes, cluster chain length is 1024 bytes"),
+                   std::string::npos);
+       }},
       {L"overlong", "File size is 600 bytes, cluster chain length is > 1024 bytes", [&](const AnalysisReport& r) {
          const FileEntry a = file(r, L"A.BIN");
          EXPECT_TRUE(a.over_allocated);

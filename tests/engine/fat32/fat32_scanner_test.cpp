@@ -189,10 +189,19 @@ TEST(ScanFat32, LongNameRunsAreCapped) {
   for (std::size_t i = 1; i < 11; i += 2) part[i] = 'z';
   for (int i = 0; i < 24; ++i) b.AddRawEntry(kRoot, part);
   b.AddEntry(kRoot, {L"", "ENDLESS    ", 0x20, 0, 0, 0});
+  // 21 short parts that carry the right checksum: too many entries for one name.
+  part[13] = testing::ShortNameChecksum11("CAPPED  BIN");
+  for (int i = 0; i < 21; ++i) b.AddRawEntry(kRoot, part);
+  b.AddEntry(kRoot, {L"", "CAPPED  BIN", 0x20, 0, 0, 0});
   const Fat32Scan scan = Scan(b);
   ASSERT_TRUE(scan.ok);
-  EXPECT_EQ(Paths(scan.report.file_list), (std::vector<std::wstring>{longest, L"TOOLONG", L"ENDLESS"}));
-  EXPECT_TRUE(scan.report.issues.empty());
+  EXPECT_EQ(Paths(scan.report.file_list),
+            (std::vector<std::wstring>{longest, L"TOOLONG", L"ENDLESS", L"CAPPED.BIN"}));
+  // A capped run is still tested against its short entry: one that belongs
+  // to another entry is the checksum finding it would be at any length.
+  EXPECT_EQ(IssueDetails(scan.report, IssueCode::LfnChecksumMismatch),
+            (std::vector<std::wstring>{L"LFN 校验和不匹配，回退短名: ENDLESS"}));
+  EXPECT_EQ(scan.report.issues.size(), 1u);
 }
 
 TEST(ScanFat32, DirectoryChainFindings) {
