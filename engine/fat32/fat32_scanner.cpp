@@ -264,7 +264,8 @@ void Fat32Scanner::CountFatUsage() {
   integrity_.max_data_end_offset =
       highest < 2 ? 0 : volume_.fat32.data_start_offset + (highest - 1) * volume_.volume.cluster_bytes;
 
-  if (volume_.fat32.fsinfo_valid) {
+  // 0xFFFFFFFF is the FAT format's "free count not kept": nothing to compare.
+  if (volume_.fat32.fsinfo_valid && volume_.fat32.fsinfo_free_count != kFsInfoUnknown) {
     const std::uint64_t stored = volume_.fat32.fsinfo_free_count;
     const std::uint64_t counted = integrity_.free_clusters;
     const std::uint64_t difference = stored > counted ? stored - counted : counted - stored;

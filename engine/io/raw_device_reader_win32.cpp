@@ -131,7 +131,13 @@ bool RawDeviceReader::ReadAligned(std::uint64_t offset, void* buffer, std::uint6
       return false;
     }
     if (wait != WAIT_OBJECT_0) {
-      if (error) *error = L"等待读取完成失败: " + FormatWin32Error(GetLastError());
+      const DWORD code = GetLastError();
+      // The read may still be running into the caller's temporary buffer:
+      // cancel it and let it end before that buffer goes away.
+      DWORD ignored = 0;
+      CancelIoEx(handles_->device.Get(), &overlapped);
+      GetOverlappedResult(handles_->device.Get(), &overlapped, &ignored, TRUE);
+      if (error) *error = L"等待读取完成失败: " + FormatWin32Error(code);
       return false;
     }
   }

@@ -35,11 +35,6 @@ bool IsDelimiter(wchar_t ch) {
   }
 }
 
-bool IsFolderOrBelow(const std::wstring& folder, const std::wstring& path) {
-  if (folder.empty() || folder == path) return true;
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == L'\\';
-}
-
 bool MentionsFolder(const std::wstring& text, const std::wstring& folder) {
   for (std::size_t pos = text.find(folder); pos != std::wstring::npos; pos = text.find(folder, pos + 1)) {
     const std::size_t end = pos + folder.size();
@@ -79,7 +74,11 @@ std::wstring ZeroPadded(std::uint64_t value, std::size_t width) {
 PathMasker::PathMasker(AnalysisReport& report) : slot_(report.partition.index) {
   ForEachListedFile(report, [&](FileEntry& file) { RegisterProtectedFolder(file.path, &report); });
   protected_folders_.reserve(report.protected_folders.size());
-  for (const std::wstring& folder : report.protected_folders) protected_folders_.push_back(NormalizePath(folder, true));
+  for (const std::wstring& folder : report.protected_folders) {
+    protected_folders_.push_back(NormalizePath(folder, true));
+    root_protected_ |= protected_folders_.back().empty();
+    folder_set_.insert(protected_folders_.back());
+  }
   ForEachListedFile(report, [&](FileEntry& file) { MaskPath(file.path); });
 }
 
@@ -91,13 +90,22 @@ void PathMasker::Apply(AnalysisReport& report) {
   report.protected_folders.clear();
 }
 
+// The path is one of the folders or lies below one: the path itself or one
+// of the parts of it that end before a "\" is a protected folder.
+bool PathMasker::IsInProtectedFolder(const std::wstring& normalised_path) const {
+  if (root_protected_) return true;
+  if (folder_set_.empty()) return false;
+  if (folder_set_.count(normalised_path)) return true;
+  for (std::size_t slash = normalised_path.find(L'\\'); slash != std::wstring::npos;
+       slash = normalised_path.find(L'\\', slash + 1)) {
+    if (folder_set_.count(normalised_path.substr(0, slash))) return true;
+  }
+  return false;
+}
+
 std::wstring PathMasker::MaskPath(const std::wstring& path) {
   const std::wstring normalised = NormalizePath(path, true);
-  bool is_protected = IsProtectedPath(normalised);
-  for (std::size_t i = 0; !is_protected && i < protected_folders_.size(); ++i) {
-    is_protected = IsFolderOrBelow(protected_folders_[i], normalised);
-  }
-  if (!is_protected) return path;
+  if (!IsProtectedPath(normalised) && !IsInProtectedFolder(normalised)) return path;
 
   std::wstring key = NormalizePath(path, false);
   const auto found = aliases_.find(key);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/records.h"
@@ -32,7 +33,13 @@ class PathMasker {
 
  private:
   std::uint32_t slot_ = 0;
+  bool IsInProtectedFolder(const std::wstring& normalised_path) const;
+
   std::vector<std::wstring> protected_folders_;  // normalised
+  // The same folders for lookup: a volume may mark many folders, and every
+  // listed path is tested against all of them.
+  std::unordered_set<std::wstring> folder_set_;
+  bool root_protected_ = false;  // a marker in the root protects everything
   std::map<std::wstring, std::wstring> aliases_;
 };
 

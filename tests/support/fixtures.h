@@ -12,7 +12,8 @@ namespace qorvex::testing {
 std::wstring FixtureDir();
 // FixtureDir() joined with a file name; empty when the folder is unset.
 std::wstring FixturePath(const std::wstring& name);
-// True when the fixture exists (the test then reads it; otherwise it skips).
+// True when the fixture exists.  Tests assert it, so that a missing image
+// fails the run instead of passing it unseen.
 bool FixtureExists(const std::wstring& name);
 
 // A fresh temporary file path for a test (not created).

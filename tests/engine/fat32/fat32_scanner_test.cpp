@@ -326,7 +326,7 @@ TEST(ScanFat32, FsInfoFreeCount) {
       {-2, {}},
       {3, {L"FAT 空闲簇数与 FSInfo 不一致，差异: 3"}},
       {-3, {L"FAT 空闲簇数与 FSInfo 不一致，差异: 3"}},
-      {INT64_MAX, {L"FAT 空闲簇数与 FSInfo 不一致，差异: " + ToWideDecimal(0xFFFFFFFFull - 254)}},
+      {INT64_MAX, {}},  // "not kept" is no mismatch
   };
   for (const Case& c : cases) {
     Fat32Builder b;
