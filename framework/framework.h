@@ -14,6 +14,7 @@
 
 #include "framework/core/object.h"
 #include "framework/core/string.h"
+#include "framework/core/temporary_objects.h"
 #include "framework/core/types.h"
 #include "framework/gdi/dc.h"
 #include "framework/gdi/gdi_objects.h"
