@@ -4,13 +4,7 @@
 #include <mutex>
 #include <shlwapi.h>
 
-// GDI+'s C++ headers want min and max as functions or macros of their own.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "framework/gdi/gdiplus.h"
 
 namespace {
 
