@@ -164,6 +164,50 @@ TEST(DoModal, ExceptionInOnInitDialogEndsWithMinusOne) {
   EXPECT_EQ(dialog.okCount, 0);
 }
 
+TEST(DoModal, ReportsAFailedInitialisationInAMessageBox) {
+  auto dialogTemplate = MakeTemplate();
+  ModalDialog dialog(dialogTemplate.Get());
+  dialog.throwInInit = true;
+  std::atomic<bool> boxSeen{false};
+  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
+                                            [&](const UiInvoker& invoker) {
+                                              // The dialog is not shown yet; the visible one is the box.
+                                              HWND box = WaitForDialog(invoker);
+                                              ASSERT_NE(box, nullptr);
+                                              boxSeen = true;
+                                              ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                            });
+  EXPECT_TRUE(boxSeen.load());
+  EXPECT_EQ(result, -1);
+}
+
+TEST(DoModal, EscapeInAMultiLineEditCancelsTheDialog) {
+  DialogTemplate made(WS_POPUP | WS_CAPTION, 200, 100, L"Multi-line");
+  made.Add(DialogTemplate::kEdit, L"report", kEdit, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY, 10, 10, 150, 50)
+      .Add(DialogTemplate::kButton, L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 70, 50, 14);
+  ModalDialog dialog(made.Get());
+  dialog.focusEdit = true;
+  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
+                                            [&](const UiInvoker& invoker) {
+                                              HWND window = WaitForDialog(invoker);
+                                              ASSERT_NE(window, nullptr);
+                                              qorvex::testing::PostKey(::GetDlgItem(window, kEdit), VK_ESCAPE);
+                                            });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(DoModal, QuitMessageEndsTheLoop) {
+  auto dialogTemplate = MakeTemplate();
+  ModalDialog dialog(dialogTemplate.Get());
+  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
+                                            [&](const UiInvoker& invoker) {
+                                              ASSERT_NE(WaitForDialog(invoker), nullptr);
+                                              ::PostThreadMessageW(invoker.ui_thread(), WM_QUIT, 7, 0);
+                                            });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
 TEST(DoModal, MissingTemplateGivesMinusOne) {
   CDialog dialog(60000);
   EXPECT_EQ(dialog.DoModal(), -1);
