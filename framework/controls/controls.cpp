@@ -364,6 +364,11 @@ int CListCtrl::InsertItem(int index, LPCWSTR text) {
   item.pszText = const_cast<LPWSTR>(text != nullptr ? text : L"");
   return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
+int CListCtrl::InsertItem(const LVITEMW* item) {
+  return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(item)));
+}
+BOOL CListCtrl::GetItem(LVITEMW* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
+BOOL CListCtrl::SetItem(const LVITEMW* item) { return static_cast<BOOL>(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
 BOOL CListCtrl::SetItemText(int index, int subItem, LPCWSTR text) {
   LVITEMW item{};
   item.iSubItem = subItem;

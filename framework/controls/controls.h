@@ -182,6 +182,9 @@ public:
   BOOL GetColumn(int index, LVCOLUMNW* column) const;
   BOOL SetColumn(int index, const LVCOLUMNW* column);
   int InsertItem(int index, LPCWSTR text);
+  int InsertItem(const LVITEMW* item);
+  BOOL GetItem(LVITEMW* item) const;
+  BOOL SetItem(const LVITEMW* item);
   BOOL SetItemText(int index, int subItem, LPCWSTR text);
   CString GetItemText(int index, int subItem) const;
   BOOL DeleteItem(int index);

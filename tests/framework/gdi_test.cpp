@@ -103,3 +103,17 @@ TEST(CPaintDCPainting, WindowPaintsThroughItsHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CWaitCursorScope, ShowsTheWaitCursorAndRestoresThePrevious) {
+  HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+  ::SetCursor(arrow);
+  {
+    CWaitCursor wait;
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+  }
+  EXPECT_EQ(::GetCursor(), arrow);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/framework.h"
@@ -269,6 +270,23 @@ TEST(CWndSubclass, ObjectLetsGoAtWindowDestruction) {
   ::DestroyWindow(window);
   EXPECT_EQ(probe.GetSafeHwnd(), nullptr);
   EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+}
+
+TEST(CWndHandles, TheMapBelongsToTheWindowsThread) {
+  HWND window = MakePlainWindow();
+  DefaultProbe probe;
+  ASSERT_TRUE(probe.SubclassWindow(window));
+  CWnd* seenElsewhere = &probe;
+  BOOL subclassedElsewhere = TRUE;
+  std::thread other([&] {
+    seenElsewhere = CWnd::FromHandlePermanent(window);
+    DefaultProbe stranger;
+    subclassedElsewhere = stranger.SubclassWindow(window);
+  });
+  other.join();
+  EXPECT_EQ(seenElsewhere, nullptr);
+  EXPECT_FALSE(subclassedElsewhere) << "the framework's procedure serves only windows of its own thread";
+  probe.DestroyWindow();
 }
 
 TEST(CWndHandles, TemporaryObjectsForWindowsWithoutOne) {

@@ -11,6 +11,7 @@ constexpr int kOwnerDrawButton = 1001;
 constexpr int kVariableList = 1002;
 constexpr int kColouredLabel = 1003;
 constexpr int kNotifier = 1004;
+constexpr int kPlainLabel = 1005;
 constexpr UINT kProbeCode = 0xFFFFFB00;
 
 class DrawnButton : public CButton {
@@ -109,7 +110,8 @@ protected:
     dialogTemplate.Add(DialogTemplate::kButton, L"drawn", kOwnerDrawButton, WS_VISIBLE | BS_OWNERDRAW, 10, 10, 60, 20)
         .Add(DialogTemplate::kListBox, L"", kVariableList, WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 10, 40,
              80, 60)
-        .Add(DialogTemplate::kStatic, L"label", kColouredLabel, WS_VISIBLE, 100, 10, 60, 12);
+        .Add(DialogTemplate::kStatic, L"label", kColouredLabel, WS_VISIBLE, 100, 10, 60, 12)
+        .Add(DialogTemplate::kStatic, L"plain", kPlainLabel, WS_VISIBLE, 100, 30, 60, 12);
     ASSERT_TRUE(dialog.CreateIndirect(dialogTemplate.Get()));
     dialog.ShowWindow(SW_SHOW);
     dialog.UpdateWindow();
@@ -125,6 +127,18 @@ TEST_F(ReflectionTest, DdxControlSubclassesThroughPreSubclassWindow) {
   EXPECT_TRUE(dialog.button.preSubclassed);
   EXPECT_EQ(dialog.button.GetSafeHwnd(), ::GetDlgItem(dialog.GetSafeHwnd(), kOwnerDrawButton));
   EXPECT_EQ(CWnd::FromHandlePermanent(dialog.button.GetSafeHwnd()), &dialog.button);
+}
+
+TEST_F(ReflectionTest, SubclassDlgItemBindsByControlId) {
+  CStatic label;
+  ASSERT_TRUE(label.SubclassDlgItem(kPlainLabel, &dialog));
+  EXPECT_EQ(label.GetSafeHwnd(), ::GetDlgItem(dialog.GetSafeHwnd(), kPlainLabel));
+  CString text;
+  label.GetWindowText(text);
+  EXPECT_STREQ(text, L"plain");
+  EXPECT_FALSE(CStatic().SubclassDlgItem(kPlainLabel, &dialog)) << "one object per window";
+  EXPECT_FALSE(CStatic().SubclassDlgItem(4321, &dialog));
+  label.UnsubclassWindow();
 }
 
 TEST_F(ReflectionTest, DrawItemReachesTheSubclassedButton) {
