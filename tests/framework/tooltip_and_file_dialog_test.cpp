@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
 #include "framework/framework.h"
 #include "tests/support/window_harness.h"
 
@@ -82,6 +84,26 @@ TEST(CFileDialogShow, SaveDialogReturnsTheProposedName) {
   EXPECT_EQ(dialog.GetPathName().CompareNoCase(path.c_str()), 0) << dialog.GetPathName().GetString();
   EXPECT_STREQ(dialog.GetFileName(), L"sorvader_file_dialog_test.txt");
   EXPECT_STREQ(dialog.GetFileExt(), L"txt");
+}
+
+}  // namespace
+
+namespace {
+
+// The test program runs with common controls 6, as the program does (its
+// manifest asks for them): the loader takes comctl32 from the side-by-side
+// assembly.  (Wine's version 6 answers DllGetVersion with 5.x, so a check by
+// version number does not tell the two apart there.)
+TEST(CommonControls, VersionSixThroughTheManifest) {
+  afx_detail::EnsureCommonControls();
+  HMODULE module = ::GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(module, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(module, path, MAX_PATH);
+  CString lowered(path);
+  lowered.MakeLower();
+  EXPECT_GE(lowered.Find(L"common-controls"), 0) << lowered.GetString();
+  EXPECT_NE(::GetProcAddress(module, "TaskDialogIndirect"), nullptr);
 }
 
 }  // namespace
