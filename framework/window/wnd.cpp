@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/temporary_objects.h"
+#include "framework/window/app.h"
 #include "framework/window/thread_state.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -313,6 +314,12 @@ void CWnd::DetachAfterNcDestroy() {
   }
   m_pfnSuper = nullptr;
   Detach();
+  // The main window's end is the application's end: forget it and let the
+  // thread's message loop finish.
+  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+    ::PostQuitMessage(0);
+  }
   PostNcDestroy();
 }
 
