@@ -35,6 +35,25 @@ BOOL CreateControl(CWnd& control, LPCWSTR className, LPCWSTR text, DWORD style, 
   return control.CreateEx(0, className, text, style | WS_CHILD, rect, parent, id);
 }
 
+// Turns a reflected WM_DRAWITEM into the control's DrawItem and, for the
+// kinds that measure (kMeasures), WM_MEASUREITEM into its MeasureItem; false
+// for any other message.
+template <bool kMeasures, class Control>
+bool AnswerOwnerDraw(Control& control, UINT message, LPARAM lParam, LRESULT* result) {
+  bool answered = false;
+  if (message == WM_DRAWITEM) {
+    control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    answered = true;
+  } else if constexpr (kMeasures) {
+    if (message == WM_MEASUREITEM) {
+      control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      answered = true;
+    }
+  }
+  if (answered && result != nullptr) *result = TRUE;
+  return answered;
+}
+
 // Reads a text whose length is asked first, as the list messages hand it out.
 template <class ReadLength, class ReadText>
 CString ReadSizedText(ReadLength readLength, ReadText readText) {
@@ -63,10 +82,7 @@ HICON CButton::SetIcon(HICON icon) {
 }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<false>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CEdit ---
@@ -109,10 +125,7 @@ HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
 }
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<false>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CComboBox ---
@@ -158,15 +171,7 @@ BOOL CComboBox::GetDroppedState() const { return static_cast<BOOL>(SendMessage(C
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message == WM_DRAWITEM) {
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  } else if (message == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-  } else {
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
-  }
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<true>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CListBox ---
@@ -210,15 +215,7 @@ int CListBox::SetItemHeight(int index, UINT height) {
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message == WM_DRAWITEM) {
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  } else if (message == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-  } else {
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
-  }
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<true>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CScrollBar ---
@@ -318,10 +315,7 @@ BOOL CHeaderCtrl::GetItemRect(int index, RECT* rect) const {
 BOOL CHeaderCtrl::Layout(HDLAYOUT* layout) { return static_cast<BOOL>(SendMessage(HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(layout))); }
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<false>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CListCtrl ---
@@ -427,10 +421,7 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL partialOk) {
 }
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (result != nullptr) *result = TRUE;
-  return TRUE;
+  return AnswerOwnerDraw<false>(*this, message, lParam, result) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // --- CToolTipCtrl ---

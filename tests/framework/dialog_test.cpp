@@ -99,12 +99,7 @@ TEST(DoModal, EnterReachesTheDefaultButtonThroughTheDialogManager) {
   auto dialogTemplate = MakeTemplate();
   ModalDialog dialog(dialogTemplate.Get());
   dialog.focusEdit = true;
-  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
-                                            [&](const UiInvoker& invoker) {
-                                              HWND window = WaitForDialog(invoker);
-                                              ASSERT_NE(window, nullptr);
-                                              qorvex::testing::PostKey(::GetDlgItem(window, kEdit), VK_RETURN);
-                                            });
+  const INT_PTR result = qorvex::testing::RunModalAndPressKey([&] { return dialog.DoModal(); }, kEdit, VK_RETURN);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.okCount, 1);
   EXPECT_GE(dialog.dialogSawEnter, 1);
@@ -187,12 +182,7 @@ TEST(DoModal, EscapeInAMultiLineEditCancelsTheDialog) {
       .Add(DialogTemplate::kButton, L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 70, 50, 14);
   ModalDialog dialog(made.Get());
   dialog.focusEdit = true;
-  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
-                                            [&](const UiInvoker& invoker) {
-                                              HWND window = WaitForDialog(invoker);
-                                              ASSERT_NE(window, nullptr);
-                                              qorvex::testing::PostKey(::GetDlgItem(window, kEdit), VK_ESCAPE);
-                                            });
+  const INT_PTR result = qorvex::testing::RunModalAndPressKey([&] { return dialog.DoModal(); }, kEdit, VK_ESCAPE);
   EXPECT_EQ(result, IDCANCEL);
 }
 

@@ -55,13 +55,7 @@ namespace {
 TEST(CFileDialogShow, CancelGivesIdCancelAndNoPath) {
   CFileDialog dialog(TRUE, L"vhd", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      L"Disk images (*.vhd;*.vhdx;*.img;*.raw)|*.vhd;*.vhdx;*.img;*.raw|All files (*.*)|*.*||");
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
-      [&] { return dialog.DoModal(); },
-      [&](const qorvex::testing::UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770", 15000);
-        ASSERT_NE(window, nullptr);
-        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-      });
+  const INT_PTR result = qorvex::testing::RunModalAndAnswer([&] { return dialog.DoModal(); }, IDCANCEL);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(dialog.GetPathName().IsEmpty());
 }
@@ -73,13 +67,7 @@ TEST(CFileDialogShow, SaveDialogReturnsTheProposedName) {
   ::DeleteFileW(path.c_str());
   CFileDialog dialog(FALSE, L"txt", path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      L"Text files (*.txt)|*.txt|All files (*.*)|*.*||");
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
-      [&] { return dialog.DoModal(); },
-      [&](const qorvex::testing::UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770", 15000);
-        ASSERT_NE(window, nullptr);
-        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
-      });
+  const INT_PTR result = qorvex::testing::RunModalAndAnswer([&] { return dialog.DoModal(); }, IDOK);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.GetPathName().CompareNoCase(path.c_str()), 0) << dialog.GetPathName().GetString();
   EXPECT_STREQ(dialog.GetFileName(), L"sorvader_file_dialog_test.txt");

@@ -126,4 +126,10 @@ HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeo
 INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::function<void(const UiInvoker&)>& script,
                            DWORD timeoutMs = 20000);
 
+// Runs modal() and, once a dialog of this thread is up, posts it WM_COMMAND
+// with `command` (IDOK, IDCANCEL...).  A dialog that never comes up fails the test.
+INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs = 15000);
+// The same, posting a key press to the dialog's control `controlId` instead.
+INT_PTR RunModalAndPressKey(const std::function<INT_PTR()>& modal, int controlId, UINT virtualKey, DWORD waitMs = 15000);
+
 }  // namespace qorvex::testing

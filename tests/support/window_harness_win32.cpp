@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 namespace qorvex::testing {
 
 namespace {
@@ -410,6 +412,29 @@ INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::fun
   ::CloseHandle(modalDone);
   PumpPending();
   return result;
+}
+
+namespace {
+
+INT_PTR RunModalAndAct(const std::function<INT_PTR()>& modal, DWORD waitMs, const std::function<void(HWND)>& act) {
+  return RunModalWithDriver(modal, [&](const UiInvoker& invoker) {
+    HWND dialog = WaitForTopWindow(invoker.ui_thread(), L"#32770", waitMs);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no dialog came up";
+      return;
+    }
+    act(dialog);
+  });
+}
+
+}  // namespace
+
+INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs) {
+  return RunModalAndAct(modal, waitMs, [&](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, command, 0); });
+}
+
+INT_PTR RunModalAndPressKey(const std::function<INT_PTR()>& modal, int controlId, UINT virtualKey, DWORD waitMs) {
+  return RunModalAndAct(modal, waitMs, [&](HWND dialog) { PostKey(::GetDlgItem(dialog, controlId), virtualKey); });
 }
 
 }  // namespace qorvex::testing
