@@ -1,5 +1,7 @@
 #include "framework/core/temporary_objects.h"
 
+#include "framework/core/per_thread.h"
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,10 +28,7 @@ struct TemporaryStore {
   }
 };
 
-TemporaryStore& Store() {
-  thread_local TemporaryStore store;
-  return store;
-}
+TemporaryStore& Store() { return afx_detail::PerThread<TemporaryStore>(); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "framework/core/per_thread.h"
 #include "framework/core/temporary_objects.h"
 #include "framework/window/app.h"
 #include "framework/window/thread_state.h"
@@ -16,10 +17,7 @@ ThreadState::~ThreadState() {
   if (cbtHook != nullptr) ::UnhookWindowsHookEx(cbtHook);
 }
 
-ThreadState& State() {
-  thread_local ThreadState state;
-  return state;
-}
+ThreadState& State() { return PerThread<ThreadState>(); }
 
 }  // namespace afx_detail
 

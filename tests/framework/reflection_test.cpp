@@ -164,6 +164,28 @@ TEST_F(ReflectionTest, MeasureItemReachesTheSubclassedList) {
   EXPECT_EQ(dialog.list.GetItemHeight(1), 21);
 }
 
+// A container between the dialog and its controls that hands their
+// owner-draw messages to the dialog, as a scrolled content host does.
+class ForwardingContainer : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MEASUREITEM || message == WM_DRAWITEM) return GetParent()->SendMessage(message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ReflectionTest, ForwardedMeasureItemFindsTheControlInsideAContainer) {
+  ForwardingContainer container;
+  ASSERT_TRUE(container.Create(AfxRegisterWndClass(0), L"", WS_VISIBLE, CRect(0, 0, 150, 100), &dialog, 1100));
+  MeasuredList inner;
+  ASSERT_TRUE(inner.Create(WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, CRect(0, 0, 100, 80), &container, 1101));
+  inner.AddString(L"inside");
+  EXPECT_EQ(inner.measured, 1);
+  EXPECT_EQ(inner.GetItemHeight(0), 21);
+  inner.DestroyWindow();
+  container.DestroyWindow();
+}
+
 TEST_F(ReflectionTest, CtlColorReflectedToTheControl) {
   HDC dc = ::GetDC(dialog.GetSafeHwnd());
   const LRESULT brush = ::SendMessageW(dialog.GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
