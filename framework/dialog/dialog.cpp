@@ -215,8 +215,6 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
-BOOL CDialog::OnCmdMsg(UINT id, int code) { return CWnd::OnCmdMsg(id, code); }
-
 void CDialog::PreInitDialog() {}
 
 BOOL CDialog::OnInitDialog() {

@@ -73,7 +73,6 @@ public:
 
 protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  BOOL OnCmdMsg(UINT id, int code) override;
   // Filters keyboard and mouse messages through IsDialogMessage.
   BOOL PreTranslateInput(MSG* msg);
   virtual void PreInitDialog();

@@ -1,5 +1,6 @@
 #include "framework/shell/file_dialog.h"
 
+#include "framework/core/apartment.h"
 #include "framework/window/app.h"
 
 namespace {
@@ -51,22 +52,9 @@ DWORD CFileDialog::OptionsFromFlags(BOOL openFileDialog, DWORD flags) {
   return options;
 }
 
-namespace {
-
-// The shell's dialogs are COM objects that keep helper threads and objects of
-// their own after Show returns; the UI thread therefore joins a
-// single-threaded apartment once and stays in it for the rest of its life
-// instead of leaving it after every dialog.
-void EnterApartmentOnce() {
-  thread_local const HRESULT entered = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  (void)entered;
-}
-
-}  // namespace
-
 INT_PTR CFileDialog::DoModal() {
   path_.Empty();
-  EnterApartmentOnce();
+  afx_detail::EnterApartmentOnce();
   INT_PTR answer = IDCANCEL;
   IFileDialog* dialog = nullptr;
   if (SUCCEEDED(::CoCreateInstance(open_ ? kClsidFileOpenDialog : kClsidFileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,

@@ -5,6 +5,7 @@
 // reader, through COM).
 #include <new>
 
+#include "framework/core/apartment.h"
 #include "framework/window/wnd.h"
 
 namespace {
@@ -167,6 +168,8 @@ IAccessible* CWnd::StandardAccessible() {
 }
 
 LRESULT CWnd::ServeAccessibleObject(WPARAM wParam, LPARAM /*lParam*/) {
+  // Handing the object out marshals it, which needs the thread's apartment.
+  afx_detail::EnterApartmentOnce();
   if (m_pAccessibleProxy == nullptr) {
     m_pAccessibleProxy = new (std::nothrow) AfxAccessibleProxy(this);
     if (m_pAccessibleProxy == nullptr) return 0;

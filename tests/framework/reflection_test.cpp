@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/framework_host.h"
 #include "tests/support/window_harness.h"
 
 namespace {
@@ -207,6 +208,41 @@ TEST_F(ReflectionTest, NotifyReflectExHidesOnlyWhatTheControlHandled) {
   EXPECT_EQ(::SendMessageW(dialog.GetSafeHwnd(), WM_NOTIFY, kNotifier, reinterpret_cast<LPARAM>(&header)), 9);
   EXPECT_EQ(dialog.notifier.reflected, 2);
   EXPECT_EQ(dialog.parentNotified, 1);
+}
+
+// A check box that draws itself on the custom-draw notification that
+// common controls 6 send for buttons; the notification comes back to it
+// from its parent.
+class CustomDrawnCheckBox : public CButton {
+public:
+  int prePaints = 0;
+
+protected:
+  afx_msg BOOL OnCustomDraw(NMHDR* header, LRESULT* result) {
+    auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
+    if (draw->dwDrawStage != CDDS_PREPAINT) return FALSE;
+    ++prePaints;
+    CDC::FromHandle(draw->hdc)->FillSolidRect(&draw->rc, RGB(0, 0, 200));
+    *result = CDRF_SKIPDEFAULT;
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CustomDrawnCheckBox, CButton)
+  ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
+END_MESSAGE_MAP()
+
+TEST(ReflectionInAHost, ButtonCustomDrawReachesTheControl) {
+  qorvex::testing::FrameworkHost host(200, 100);
+  CustomDrawnCheckBox box;
+  ASSERT_TRUE(box.Create(L"consent", WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 150, 40), &host, 7));
+  box.Invalidate();
+  box.UpdateWindow();
+  EXPECT_GT(box.prePaints, 0);
+  const auto capture = qorvex::testing::CaptureClient(host.GetSafeHwnd());
+  ASSERT_FALSE(capture.empty());
+  EXPECT_EQ(capture.At(80, 25), RGB(0, 0, 200));
 }
 
 }  // namespace
