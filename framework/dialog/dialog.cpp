@@ -139,7 +139,9 @@ INT_PTR CDialog::RunModalLoop() {
   ++state.modalDepth;
   bool shown = false;
   MSG msg{};
-  while (m_bContinueModal) {
+  // The loop also ends when the window goes away without EndDialog (someone
+  // destroyed it): nothing would end it then.
+  while (m_bContinueModal && m_hWnd != nullptr) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       // Idle: show the dialog the first time (the template need not be
       // visible), and free the temporary objects when no outer handler can
@@ -211,6 +213,11 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
     const BOOL focusDefault = OnInitDialog();
     if (result != nullptr) *result = focusDefault;
     return TRUE;
+  }
+  if (message == WM_NCDESTROY && m_bModal && m_bContinueModal) {
+    // Destroyed without EndDialog: wake the modal loop so that it sees the
+    // window is gone.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
   }
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }

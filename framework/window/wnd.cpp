@@ -239,6 +239,11 @@ BOOL CWnd::Attach(HWND handle) {
   if (map.count(handle) != 0) return FALSE;
   map[handle] = this;
   m_hWnd = handle;
+  // A window that already carries the framework's procedure (left behind by
+  // an earlier object) passes messages on to the procedure it replaced.
+  const auto& installed = State().installed;
+  const auto record = installed.find(handle);
+  m_pfnSuper = record != installed.end() ? record->second : nullptr;
   return TRUE;
 }
 
@@ -250,6 +255,7 @@ HWND CWnd::Detach() {
     if (found != map.end() && found->second == this) map.erase(found);
   }
   m_hWnd = nullptr;
+  m_pfnSuper = nullptr;
   return handle;
 }
 

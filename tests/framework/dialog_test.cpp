@@ -198,6 +198,19 @@ TEST(DoModal, QuitMessageEndsTheLoop) {
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
 }
 
+TEST(DoModal, DestroyingTheWindowEndsTheLoop) {
+  auto dialogTemplate = MakeTemplate();
+  ModalDialog dialog(dialogTemplate.Get());
+  const INT_PTR result = RunModalWithDriver([&] { return dialog.DoModal(); },
+                                            [&](const UiInvoker& invoker) {
+                                              HWND window = WaitForDialog(invoker);
+                                              ASSERT_NE(window, nullptr);
+                                              invoker.Run([&] { ::DestroyWindow(window); });
+                                            });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
 TEST(DoModal, MissingTemplateGivesMinusOne) {
   CDialog dialog(60000);
   EXPECT_EQ(dialog.DoModal(), -1);

@@ -120,9 +120,9 @@ private:
 HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeoutMs = 10000, HWND other = nullptr);
 
 // Runs modal() (a DoModal) on this thread while script(invoker) runs on a
-// driver thread.  When the script returns and the dialog is still open, or
-// after timeoutMs, the UI thread is told to quit its loop so that the test
-// never hangs.  Returns what modal() returned.
+// driver thread.  When the dialog is still open timeoutMs after the script
+// returned, the test fails and the UI thread is told to quit its loop, so
+// that the test never hangs.  Returns what modal() returned.
 INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::function<void(const UiInvoker&)>& script,
                            DWORD timeoutMs = 20000);
 

@@ -397,7 +397,10 @@ INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::fun
   std::thread driver([&] {
     script(invoker);
     // The script should have closed the dialog; if it did not, end the loop.
-    if (::WaitForSingleObject(modalDone, timeoutMs) != WAIT_OBJECT_0) ::PostThreadMessageW(uiThread, WM_QUIT, 0, 0);
+    if (::WaitForSingleObject(modalDone, timeoutMs) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the modal dialog did not close; ended through WM_QUIT";
+      ::PostThreadMessageW(uiThread, WM_QUIT, 0, 0);
+    }
     driverDone = true;
     ::PostThreadMessageW(uiThread, WM_NULL, 0, 0);
   });
