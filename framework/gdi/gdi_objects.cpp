@@ -1,6 +1,5 @@
 #include "framework/gdi/gdi_objects.h"
 
-#include <cwchar>
 
 #include "framework/core/temporary_objects.h"
 #include "framework/gdi/dc.h"
@@ -67,20 +66,6 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
                        BYTE pitchAndFamily, const wchar_t* faceName) {
   return Attach(::CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
                               outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
-}
-
-BOOL CFont::CreatePointFont(int pointSizeTenths, const wchar_t* faceName, CDC* dc) {
-  HDC screen = nullptr;
-  HDC target = dc != nullptr ? dc->GetSafeHdc() : nullptr;
-  if (target == nullptr) target = screen = ::GetDC(nullptr);
-  LOGFONTW logFont{};
-  logFont.lfCharSet = DEFAULT_CHARSET;
-  if (faceName != nullptr) ::wcsncpy_s(logFont.lfFaceName, LF_FACESIZE, faceName, _TRUNCATE);
-  // Tenths of a point at the device's vertical resolution, as a character height.
-  const int dpi = target != nullptr ? ::GetDeviceCaps(target, LOGPIXELSY) : 96;
-  logFont.lfHeight = -::MulDiv(pointSizeTenths, dpi, 720);
-  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-  return CreateFontIndirect(&logFont);
 }
 
 int CFont::GetLogFont(LOGFONTW* logFont) const { return GetObject(sizeof(LOGFONTW), logFont); }

@@ -61,7 +61,6 @@ public:
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
                   BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                   BYTE pitchAndFamily, const wchar_t* faceName);
-  BOOL CreatePointFont(int pointSizeTenths, const wchar_t* faceName, CDC* dc = nullptr);
   operator HFONT() const noexcept { return static_cast<HFONT>(m_hObject); }
   int GetLogFont(LOGFONTW* logFont) const;
 };

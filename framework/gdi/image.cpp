@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <shlwapi.h>
 
 #include "framework/gdi/gdiplus.h"
 
@@ -149,15 +148,6 @@ HRESULT CImage::Load(IStream* stream) {
   return S_OK;
 }
 
-HRESULT CImage::Load(LPCWSTR path) {
-  IStream* stream = nullptr;
-  const HRESULT opened = ::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_WRITE, 0, FALSE, nullptr, &stream);
-  if (FAILED(opened)) return opened;
-  const HRESULT loaded = Load(stream);
-  stream->Release();
-  return loaded;
-}
-
 HDC CImage::GetDC() const {
   if (bitmap_ == nullptr) return nullptr;
   if (dcUses_ == 0) {
@@ -177,36 +167,4 @@ void CImage::ReleaseDC() const {
     dc_ = nullptr;
     previous_ = nullptr;
   }
-}
-
-BOOL CImage::Draw(HDC target, const RECT& destination) const {
-  HDC source = GetDC();
-  if (source == nullptr) return FALSE;
-  BOOL drawn = FALSE;
-  const int width = destination.right - destination.left;
-  const int height = destination.bottom - destination.top;
-  if (hasAlpha_) {
-    // AlphaBlend wants premultiplied pixels; blend a premultiplied copy.
-    CImage premultiplied;
-    if (premultiplied.Create(width_, height_, 32, 1)) {
-      for (int y = 0; y < height_; ++y) {
-        const BYTE* from = static_cast<const BYTE*>(topRow_) + static_cast<ptrdiff_t>(y) * pitch_;
-        BYTE* to = static_cast<BYTE*>(premultiplied.GetPixelAddress(0, y));
-        for (int x = 0; x < width_; ++x) {
-          const BYTE a = from[x * 4 + 3];
-          for (int c = 0; c < 3; ++c) to[x * 4 + c] = static_cast<BYTE>(from[x * 4 + c] * a / 255);
-          to[x * 4 + 3] = a;
-        }
-      }
-      HDC blendSource = premultiplied.GetDC();
-      const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-      drawn = ::AlphaBlend(target, destination.left, destination.top, width, height, blendSource, 0, 0, width_, height_, blend);
-      premultiplied.ReleaseDC();
-    }
-  } else {
-    ::SetStretchBltMode(target, HALFTONE);
-    drawn = ::StretchBlt(target, destination.left, destination.top, width, height, source, 0, 0, width_, height_, SRCCOPY);
-  }
-  ReleaseDC();
-  return drawn;
 }

@@ -19,7 +19,6 @@ public:
   BOOL Create(int width, int height, int bitsPerPixel, DWORD createAlphaChannel = 0);
   // Decodes a picture from the stream (the stream's position is where it starts).
   HRESULT Load(IStream* stream);
-  HRESULT Load(LPCWSTR path);
   void Destroy();
   void Attach(HBITMAP bitmap);
   HBITMAP Detach();
@@ -40,8 +39,6 @@ public:
   // A memory DC with the image selected (for drawing onto it); ReleaseDC ends it.
   HDC GetDC() const;
   void ReleaseDC() const;
-  // Draws the image stretched into the rectangle (alpha blended when it has alpha).
-  BOOL Draw(HDC target, const RECT& destination) const;
 
 private:
   void ReadLayout();

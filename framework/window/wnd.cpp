@@ -518,17 +518,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return m_hWnd != nullptr ? ::PostMessageW(m_hWnd, message, wParam, lParam) : FALSE;
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
-  if (m_hWnd == nullptr) return;
-  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    ::SendMessageW(child, message, wParam, lParam);
-    if (deep && ::GetWindow(child, GW_CHILD) != nullptr) {
-      CWnd* wrapper = FromHandle(child);
-      wrapper->SendMessageToDescendants(message, wParam, lParam, TRUE);
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Default handlers.
 

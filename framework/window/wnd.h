@@ -111,7 +111,6 @@ public:
   static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
   // --- family ---
   CWnd* GetParent() const;
@@ -162,7 +161,6 @@ public:
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
-  void CenterWindow(CWnd* alternateOwner = nullptr);
 
   // --- painting ---
   void Invalidate(BOOL erase = TRUE);

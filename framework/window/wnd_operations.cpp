@@ -147,26 +147,6 @@ void CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
   if (rect != nullptr) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
-void CWnd::CenterWindow(CWnd* alternateOwner) {
-  if (m_hWnd == nullptr) return;
-  HWND reference = alternateOwner != nullptr ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-  RECT area{};
-  if (reference != nullptr && ::IsWindowVisible(reference) && !::IsIconic(reference)) {
-    ::GetWindowRect(reference, &area);
-  } else {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-    area = monitor.rcWork;
-  }
-  RECT own{};
-  ::GetWindowRect(m_hWnd, &own);
-  const int width = own.right - own.left;
-  const int height = own.bottom - own.top;
-  ::SetWindowPos(m_hWnd, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // InvalidateRect with a null window would invalidate every window of the desktop.
 void CWnd::Invalidate(BOOL erase) {
   if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, erase);
