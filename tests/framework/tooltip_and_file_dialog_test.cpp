@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include "framework/framework.h"
+#include "tests/support/window_harness.h"
+
+namespace {
+
+TEST(CToolTipCtrlTools, WholeWindowToolWithUpdatedText) {
+  qorvex::testing::HostWindow host;
+  CWnd* parent = CWnd::FromHandle(host.hwnd());
+  CButton button;
+  ASSERT_TRUE(button.Create(L"next", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 80, 40), parent, 3));
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(parent, TTS_ALWAYSTIP));
+  EXPECT_TRUE(tip.AddTool(&button, L""));
+  EXPECT_EQ(tip.GetToolCount(), 1);
+  tip.UpdateTipText(L"下一款产品", &button);
+  CString text;
+  EXPECT_TRUE(tip.GetText(text, &button));
+  EXPECT_STREQ(text, L"下一款产品");
+  MSG move{button.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
+  tip.RelayEvent(&move);
+  tip.DestroyWindow();
+  button.DestroyWindow();
+}
+
+TEST(CFileDialogFilter, PairsOfDescriptionAndPatterns) {
+  const auto entries = AfxParseFileDialogFilter(
+      L"Disk images (*.vhd;*.vhdx;*.img;*.raw)|*.vhd;*.vhdx;*.img;*.raw|All files (*.*)|*.*||");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].first, L"Disk images (*.vhd;*.vhdx;*.img;*.raw)");
+  EXPECT_EQ(entries[0].second, L"*.vhd;*.vhdx;*.img;*.raw");
+  EXPECT_EQ(entries[1].first, L"All files (*.*)");
+  EXPECT_EQ(entries[1].second, L"*.*");
+  EXPECT_TRUE(AfxParseFileDialogFilter(nullptr).empty());
+  EXPECT_EQ(AfxParseFileDialogFilter(L"Text|*.txt|Unpaired").size(), 1u);
+}
+
+TEST(CFileDialogFilter, FlagsBecomeDialogOptions) {
+  const DWORD open = CFileDialog::OptionsFromFlags(TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+  EXPECT_TRUE(open & FOS_FILEMUSTEXIST);
+  EXPECT_TRUE(open & FOS_FORCEFILESYSTEM);
+  EXPECT_FALSE(open & FOS_OVERWRITEPROMPT);
+  const DWORD save = CFileDialog::OptionsFromFlags(FALSE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  EXPECT_TRUE(save & FOS_OVERWRITEPROMPT);
+  EXPECT_FALSE(save & FOS_FILEMUSTEXIST);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CFileDialogShow, CancelGivesIdCancelAndNoPath) {
+  CFileDialog dialog(TRUE, L"vhd", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                     L"Disk images (*.vhd;*.vhdx;*.img;*.raw)|*.vhd;*.vhdx;*.img;*.raw|All files (*.*)|*.*||");
+  const INT_PTR result = qorvex::testing::RunModalAndAnswer([&] { return dialog.DoModal(); }, IDCANCEL);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(dialog.GetPathName().IsEmpty());
+}
+
+TEST(CFileDialogShow, SaveDialogReturnsTheProposedName) {
+  wchar_t folder[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + L"sorvader_file_dialog_test.txt";
+  ::DeleteFileW(path.c_str());
+  CFileDialog dialog(FALSE, L"txt", path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     L"Text files (*.txt)|*.txt|All files (*.*)|*.*||");
+  const INT_PTR result = qorvex::testing::RunModalAndAnswer([&] { return dialog.DoModal(); }, IDOK);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetPathName().CompareNoCase(path.c_str()), 0) << dialog.GetPathName().GetString();
+  EXPECT_STREQ(dialog.GetFileName(), L"sorvader_file_dialog_test.txt");
+  EXPECT_STREQ(dialog.GetFileExt(), L"txt");
+}
+
+}  // namespace
+
+namespace {
+
+// The test program runs with common controls 6, as the program does (its
+// manifest asks for them): the loader takes comctl32 from the side-by-side
+// assembly.  (Wine's version 6 answers DllGetVersion with 5.x, so a check by
+// version number does not tell the two apart there.)
+TEST(CommonControls, VersionSixThroughTheManifest) {
+  afx_detail::EnsureCommonControls();
+  HMODULE module = ::GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(module, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(module, path, MAX_PATH);
+  CString lowered(path);
+  lowered.MakeLower();
+  EXPECT_GE(lowered.Find(L"common-controls"), 0) << lowered.GetString();
+  EXPECT_NE(::GetProcAddress(module, "TaskDialogIndirect"), nullptr);
+}
+
+}  // namespace
