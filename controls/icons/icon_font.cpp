@@ -39,9 +39,7 @@ bool ProbeGlyph(const wchar_t* face, std::uint16_t code_point) {
   if (!IsFontInstalled(face)) return false;
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return false;
-  LOGFONTW request{};
-  request.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(request.lfFaceName, face, LF_FACESIZE);
+  const LOGFONTW request = FaceOnlyLogFont(face);
   bool found = false;
   {
     GdiObject<HFONT> font(CreateFontIndirectW(&request));

@@ -48,11 +48,9 @@ std::uint16_t DescriptorCodePoint(const IconDescriptor& icon) {
 }
 
 LOGFONTW IconGlyphFont(const wchar_t* face, std::int32_t dpi) {
-  LOGFONTW font{};
+  LOGFONTW font = FaceOnlyLogFont(face);
   font.lfHeight = -ScaleForDpi(16, dpi <= 0 ? 0u : static_cast<UINT>(dpi));
   font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  if (face != nullptr) lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
   return font;
 }
 

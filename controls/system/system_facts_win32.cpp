@@ -1,5 +1,7 @@
 #include "controls/system/system_facts.h"
 
+#include "controls/system/installed_fonts.h"
+
 namespace Veltkit::internal {
 
 static_assert(sizeof(HIGHCONTRASTW) == 16, "HIGHCONTRASTW is 16 bytes on x64");
@@ -42,9 +44,7 @@ bool QueryFontInstalled(const wchar_t* face) {
   if (face == nullptr || face[0] == L'\0') return false;
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return false;
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+  LOGFONTW query = FaceOnlyLogFont(face);
   bool found = false;
   EnumFontFamiliesExW(screen, &query, RecordFound, reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, screen);

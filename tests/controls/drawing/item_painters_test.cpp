@@ -12,6 +12,7 @@ namespace Veltkit {
 namespace {
 
 using veltkit_testing::Canvas;
+using veltkit_testing::ExpectPixels;
 using veltkit_testing::Hex;
 
 const COLORREF kWhite = Hex(0xFFFFFF);
@@ -100,9 +101,11 @@ TEST(HeaderItem, OutlinedGlyphPointsUp) {
   style.right_inset = 0;
   DrawHeaderItem(canvas.dc(), canvas.rect(), style);
   // Corners (84, 24) and (100, 24), apex (92, 16): wide at the bottom.
-  EXPECT_EQ(canvas.Pixel(92, 22), Hex(0x00FF00));
-  EXPECT_EQ(canvas.Pixel(92, 14), kWhite);
-  EXPECT_EQ(canvas.Pixel(92, 26), kWhite);
+  ExpectPixels(canvas, {
+      {92, 22, Hex(0x00FF00)},
+      {92, 14, kWhite},
+      {92, 26, kWhite},
+  });
 }
 
 TEST(HeaderItem, NoTextNoGlyph) {
@@ -138,10 +141,12 @@ TEST(DropDownFace, BackgroundSurfaceArrowAndFocus) {
   style.arrow_color = Hex(0x202020);
   style.focus_rect = {4, 4, 80, 36};
   DrawDropDownFace(canvas.dc(), canvas.rect(), style);
-  EXPECT_EQ(canvas.Pixel(0, 20), Hex(0x808080));
-  EXPECT_EQ(canvas.Pixel(119, 20), Hex(0x808080));
-  EXPECT_EQ(canvas.Pixel(100, 20), Hex(0x202020));  // inside (94,17) (106,17) (100,26)
-  EXPECT_EQ(canvas.Pixel(100, 12), Hex(0xFFFFFF));
+  ExpectPixels(canvas, {
+      {0, 20, Hex(0x808080)},
+      {119, 20, Hex(0x808080)},
+      {100, 20, Hex(0x202020)},  // inside (94,17) (106,17) (100,26)
+      {100, 12, Hex(0xFFFFFF)},
+  });
   // The dotted focus rectangle's left edge.
   EXPECT_LT(canvas.Count({4, 4, 5, 36}, Hex(0xFFFFFF)), 32);
   EXPECT_EQ(canvas.Count({3, 4, 4, 36}, Hex(0xFFFFFF)), 32);
@@ -159,9 +164,11 @@ TEST(DropDownFace, StrokedChevron) {
   style.arrow_color = Hex(0x0000FF);
   DrawDropDownFace(canvas.dc(), canvas.rect(), style);
   // Square (52, 12)-(68, 28): chevron (52, 16) (60, 24) (68, 16).
-  EXPECT_EQ(canvas.Pixel(60, 23), Hex(0x0000FF));
-  EXPECT_EQ(canvas.Pixel(56, 20), Hex(0x0000FF));
-  EXPECT_EQ(canvas.Pixel(60, 16), Hex(0xFFFFFF));
+  ExpectPixels(canvas, {
+      {60, 23, Hex(0x0000FF)},
+      {56, 20, Hex(0x0000FF)},
+      {60, 16, Hex(0xFFFFFF)},
+  });
   style.arrow_half_size = 0;
   Canvas none(120, 40);
   DrawDropDownFace(none.dc(), none.rect(), style);

@@ -11,6 +11,7 @@ namespace Veltkit {
 namespace {
 
 using veltkit_testing::Canvas;
+using veltkit_testing::ExpectPixels;
 using veltkit_testing::Hex;
 
 const COLORREF kWhite = Hex(0xFFFFFF);
@@ -43,45 +44,55 @@ TEST_P(Shapes, NothingWithoutFillOrDrawableBorder) {
 TEST_P(Shapes, FillCoversTheRectangle) {
   Canvas canvas(60, 50);
   DrawRoundRectShape(canvas.dc(), {10, 10, 50, 40}, {kRed, kNoColor, 0, 0, 1});
-  EXPECT_EQ(canvas.Pixel(12, 12), kRed);
-  EXPECT_EQ(canvas.Pixel(47, 37), kRed);
-  EXPECT_EQ(canvas.Pixel(30, 25), kRed);
-  EXPECT_EQ(canvas.Pixel(7, 25), kWhite);
-  EXPECT_EQ(canvas.Pixel(53, 25), kWhite);
-  EXPECT_EQ(canvas.Pixel(30, 43), kWhite);
+  ExpectPixels(canvas, {
+      {12, 12, kRed},
+      {47, 37, kRed},
+      {30, 25, kRed},
+      {7, 25, kWhite},
+      {53, 25, kWhite},
+      {30, 43, kWhite},
+  });
   if (!gdiplus()) {
     // The null pen's missing right and bottom edge is made up for.
-    EXPECT_EQ(canvas.Pixel(49, 39), kRed);
-    EXPECT_EQ(canvas.Pixel(50, 25), kWhite);
-    EXPECT_EQ(canvas.Pixel(25, 40), kWhite);
+    ExpectPixels(canvas, {
+        {49, 39, kRed},
+        {50, 25, kWhite},
+        {25, 40, kWhite},
+    });
   }
 }
 
 TEST_P(Shapes, BorderStaysInsideTheRectangle) {
   Canvas canvas(60, 50);
   DrawRoundRectShape(canvas.dc(), {10, 10, 50, 40}, {kGreen, kBlue, 6, 0, 1});
-  EXPECT_EQ(canvas.Pixel(13, 25), kBlue);  // middle of the left border
-  EXPECT_EQ(canvas.Pixel(46, 25), kBlue);  // right
-  EXPECT_EQ(canvas.Pixel(30, 13), kBlue);  // top
-  EXPECT_EQ(canvas.Pixel(30, 36), kBlue);  // bottom
-  EXPECT_EQ(canvas.Pixel(30, 25), kGreen);
-  EXPECT_EQ(canvas.Pixel(7, 25), kWhite);
-  EXPECT_EQ(canvas.Pixel(30, 7), kWhite);
+  ExpectPixels(canvas, {
+      {13, 25, kBlue},  // middle of the left border
+      {46, 25, kBlue},  // right
+      {30, 13, kBlue},  // top
+      {30, 36, kBlue},  // bottom
+      {30, 25, kGreen},
+      {7, 25, kWhite},
+      {30, 7, kWhite},
+  });
 }
 
 TEST_P(Shapes, RoundedCornersAndEllipses) {
   Canvas canvas(100, 50);
   DrawRoundRectShape(canvas.dc(), {0, 0, 40, 40}, {kRed, kNoColor, 0, 12, 1});
-  EXPECT_EQ(canvas.Pixel(2, 2), kWhite);  // cut off by the corner
-  EXPECT_EQ(canvas.Pixel(20, 2), kRed);
-  EXPECT_EQ(canvas.Pixel(2, 20), kRed);
-  EXPECT_EQ(canvas.Pixel(20, 20), kRed);
+  ExpectPixels(canvas, {
+      {2, 2, kWhite},  // cut off by the corner
+      {20, 2, kRed},
+      {2, 20, kRed},
+      {20, 20, kRed},
+  });
 
   DrawEllipseShape(canvas.dc(), {50, 0, 90, 40}, {kGreen, kNoColor, 0, 0, 1});
-  EXPECT_EQ(canvas.Pixel(70, 20), kGreen);
-  EXPECT_EQ(canvas.Pixel(54, 4), kWhite);
-  EXPECT_EQ(canvas.Pixel(86, 36), kWhite);
-  EXPECT_EQ(canvas.Pixel(70, 3), kGreen);
+  ExpectPixels(canvas, {
+      {70, 20, kGreen},
+      {54, 4, kWhite},
+      {86, 36, kWhite},
+      {70, 3, kGreen},
+  });
 }
 
 TEST_P(Shapes, ShapesAreClippedToTheirRectangle) {
@@ -96,9 +107,11 @@ TEST_P(Shapes, ShapesAreClippedToTheirRectangle) {
 TEST_P(Shapes, FillRoundRect) {
   Canvas canvas(60, 50);
   FillRoundRect(canvas.dc(), {10, 10, 50, 40}, 8, kGreen, kBlue, 6);
-  EXPECT_EQ(canvas.Pixel(30, 25), kGreen);
-  EXPECT_EQ(canvas.Pixel(30, 12), kBlue);
-  EXPECT_EQ(canvas.Pixel(5, 5), kWhite);
+  ExpectPixels(canvas, {
+      {30, 25, kGreen},
+      {30, 12, kBlue},
+      {5, 5, kWhite},
+  });
   // GDI centres its pen on the outline; GDI+ keeps it inside.
   if (gdiplus()) {
     EXPECT_EQ(canvas.Pixel(11, 11), kWhite);
@@ -111,16 +124,20 @@ TEST_P(Shapes, GridStrokes) {
   Canvas canvas(32, 32);
   const RECT rect = canvas.rect();
   DrawGridLine(canvas.dc(), rect, {0, 8}, {16, 8}, kRed, 4);
-  EXPECT_EQ(canvas.Pixel(16, 16), kRed);
-  EXPECT_EQ(canvas.Pixel(16, 15), kRed);
-  EXPECT_EQ(canvas.Pixel(16, 8), kWhite);
-  EXPECT_EQ(canvas.Pixel(16, 24), kWhite);
+  ExpectPixels(canvas, {
+      {16, 16, kRed},
+      {16, 15, kRed},
+      {16, 8, kWhite},
+      {16, 24, kWhite},
+  });
 
   Canvas chevron(32, 32);
   DrawGridPolyline(chevron.dc(), rect, {4, 4}, {8, 12}, {12, 4}, kBlue, 4);
-  EXPECT_EQ(chevron.Pixel(16, 23), kBlue);  // near the apex (16, 24)
-  EXPECT_EQ(chevron.Pixel(12, 16), kBlue);  // on the left arm
-  EXPECT_EQ(chevron.Pixel(16, 10), kWhite);
+  ExpectPixels(chevron, {
+      {16, 23, kBlue},  // near the apex (16, 24)
+      {12, 16, kBlue},  // on the left arm
+      {16, 10, kWhite},
+  });
 
   Canvas none(32, 32);
   DrawGridLine(none.dc(), rect, {0, 8}, {16, 8}, kNoColor, 4);
@@ -137,10 +154,12 @@ TEST_P(Shapes, SquareSurfaceDrawsNestedFrames) {
   DrawSurface(canvas.dc(), {10, 10, 50, 40}, style);
   for (int x : {10, 11, 12, 47, 48, 49}) EXPECT_EQ(canvas.Pixel(x, 25), kBlue) << x;
   for (int y : {10, 11, 12, 37, 38, 39}) EXPECT_EQ(canvas.Pixel(30, y), kBlue) << y;
-  EXPECT_EQ(canvas.Pixel(13, 25), kGreen);
-  EXPECT_EQ(canvas.Pixel(46, 25), kGreen);
-  EXPECT_EQ(canvas.Pixel(9, 25), kWhite);
-  EXPECT_EQ(canvas.Pixel(50, 25), kWhite);
+  ExpectPixels(canvas, {
+      {13, 25, kGreen},
+      {46, 25, kGreen},
+      {9, 25, kWhite},
+      {50, 25, kWhite},
+  });
 }
 
 TEST_P(Shapes, FramesStopWhenTheRectangleIsUsedUp) {
@@ -191,9 +210,11 @@ TEST_P(Shapes, RoundedSurfaceUsesTheShape) {
   style.border_width = 6;
   style.radius = 10;
   DrawSurface(canvas.dc(), {10, 10, 50, 40}, style);
-  EXPECT_EQ(canvas.Pixel(30, 25), kGreen);
-  EXPECT_EQ(canvas.Pixel(30, 13), kRed);
-  EXPECT_EQ(canvas.Pixel(10, 10), kWhite);
+  ExpectPixels(canvas, {
+      {30, 25, kGreen},
+      {30, 13, kRed},
+      {10, 10, kWhite},
+  });
 }
 
 TEST_P(Shapes, CheckBoxMarks) {
@@ -209,18 +230,22 @@ TEST_P(Shapes, CheckBoxMarks) {
   Canvas checked(32, 32);
   style.state = 1;
   DrawCheckGlyph(checked.dc(), box, style);
-  EXPECT_EQ(checked.Pixel(10, 20), kRed);  // on (3, 8)-(7, 12)
-  EXPECT_EQ(checked.Pixel(20, 16), kRed);  // on (7, 12)-(13, 4)
-  EXPECT_EQ(checked.Pixel(16, 10), kGreen);
-  EXPECT_EQ(checked.Pixel(8, 8), kGreen);
+  ExpectPixels(checked, {
+      {10, 20, kRed},  // on (3, 8)-(7, 12)
+      {20, 16, kRed},  // on (7, 12)-(13, 4)
+      {16, 10, kGreen},
+      {8, 8, kGreen},
+  });
 
   Canvas dash(32, 32);
   style.state = 2;
   DrawCheckGlyph(dash.dc(), box, style);
-  EXPECT_EQ(dash.Pixel(16, 16), kRed);  // (4, 8)-(12, 8)
-  EXPECT_EQ(dash.Pixel(12, 16), kRed);
-  EXPECT_EQ(dash.Pixel(10, 20), kGreen);
-  EXPECT_EQ(dash.Pixel(4, 16), kGreen);
+  ExpectPixels(dash, {
+      {16, 16, kRed},  // (4, 8)-(12, 8)
+      {12, 16, kRed},
+      {10, 20, kGreen},
+      {4, 16, kGreen},
+  });
 
   Canvas clear(32, 32);
   style.state = 0;
@@ -241,9 +266,11 @@ TEST_P(Shapes, RadioDot) {
   Canvas selected(32, 32);
   style.state = 1;
   DrawCheckGlyph(selected.dc(), box, style);
-  EXPECT_EQ(selected.Pixel(16, 16), kRed);
-  EXPECT_EQ(selected.Pixel(16, 7), kGreen);
-  EXPECT_EQ(selected.Pixel(2, 2), kWhite);
+  ExpectPixels(selected, {
+      {16, 16, kRed},
+      {16, 7, kGreen},
+      {2, 2, kWhite},
+  });
 
   Canvas indeterminate(32, 32);
   style.state = 2;  // a radio has no indeterminate look: no dot

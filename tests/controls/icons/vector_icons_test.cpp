@@ -11,6 +11,7 @@ namespace Veltkit {
 namespace {
 
 using veltkit_testing::Canvas;
+using veltkit_testing::ExpectPixels;
 using veltkit_testing::Hex;
 using Kind = VectorShape::Kind;
 
@@ -165,19 +166,23 @@ TEST_P(VectorIconPixels, OutlinesAreNotFilled) {
   DrawVectorIcon(canvas.dc(), &rect, VectorIcon::Stop, kInk);  // box (6, 6)-(26, 26), pen 2
   EXPECT_GT(canvas.Count({5, 14, 8, 18}, kInk), 0);
   EXPECT_GT(canvas.Count({24, 14, 27, 18}, kInk), 0);
-  EXPECT_EQ(canvas.Pixel(16, 16), kWhite);
-  EXPECT_EQ(canvas.Pixel(2, 2), kWhite);
+  ExpectPixels(canvas, {
+      {16, 16, kWhite},
+      {2, 2, kWhite},
+  });
 }
 
 TEST_P(VectorIconPixels, DotsAreFilled) {
   Canvas canvas(48, 48);
   const RECT rect = canvas.rect();
   DrawVectorIcon(canvas.dc(), &rect, VectorIcon::Info, kInk);  // unit 3
-  EXPECT_EQ(canvas.Pixel(24, 14), kInk);  // the dot at (8, 4.75)
-  EXPECT_EQ(canvas.Pixel(24, 28), kInk);  // the stem (8, 7)-(8, 11.5)
-  EXPECT_EQ(canvas.Pixel(4, 24), kInk);   // circle c's left side
-  EXPECT_EQ(canvas.Pixel(24, 39), kWhite);
-  EXPECT_EQ(canvas.Pixel(14, 24), kWhite);
+  ExpectPixels(canvas, {
+      {24, 14, kInk},  // the dot at (8, 4.75)
+      {24, 28, kInk},  // the stem (8, 7)-(8, 11.5)
+      {4, 24, kInk},   // circle c's left side
+      {24, 39, kWhite},
+      {14, 24, kWhite},
+  });
 }
 
 TEST_P(VectorIconPixels, NothingOutsideTheTableOrTheRectangle) {

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <initializer_list>
 
 namespace veltkit_testing {
 
@@ -65,5 +68,18 @@ class Canvas {
   HGDIOBJ previous_ = nullptr;
   std::uint32_t* bits_ = nullptr;
 };
+
+// One expected pixel.
+struct Probe {
+  int x;
+  int y;
+  COLORREF color;
+};
+
+inline void ExpectPixels(const Canvas& canvas, std::initializer_list<Probe> probes) {
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(canvas.Pixel(probe.x, probe.y), probe.color) << "at (" << probe.x << ", " << probe.y << ")";
+  }
+}
 
 }  // namespace veltkit_testing
