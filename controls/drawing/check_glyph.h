@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "controls/drawing/cdc_bridge.h"
 #include "controls/theme/color_palette.h"
 
 namespace Veltkit {
@@ -30,6 +31,9 @@ struct CheckGlyphState {
 };
 
 void DrawCheckGlyph(HDC dc, const RECT& rect, const CheckGlyphStyle& style);
+inline void DrawCheckGlyph(CDC* dc, const RECT& rect, const CheckGlyphStyle& style) {
+  DrawCheckGlyph(HdcOf(dc), rect, style);
+}
 
 // Fills kind, state, fill, border and glyph colour of out.
 void GetCheckGlyphColors(const CheckGlyphState& input, CheckGlyphStyle* out, ColorPalette::IThemeOverlay* overlay);

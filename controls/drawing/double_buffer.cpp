@@ -1,5 +1,6 @@
 #include "controls/drawing/double_buffer.h"
 
+#include "controls/drawing/cdc_bridge.h"
 #include "controls/drawing/dc_guards.h"
 #include "controls/drawing/shape_geometry.h"
 
@@ -101,6 +102,20 @@ void DoubleBufferedPaint(HDC dc, const RECT* rect, const HdcPainter& painter, bo
   RECT visible{};
   if (!IntersectRect(&visible, rect, &clip)) return;
   if (!PaintOffScreen(dc, *rect, visible, painter, copy_background)) painter(dc, *rect);
+}
+
+void DoubleBufferedPaint(CDC* dc, const RECT* rect, const Painter& painter, bool copy_background) {
+  HDC target = HdcOf(dc);
+  if (target == nullptr || !painter) return;
+  auto bridge = [&](HDC hdc, const RECT& area) {
+    if (hdc == target) {
+      painter(dc, area);
+      return;
+    }
+    BorrowedDc memory(hdc);
+    painter(memory.get(), area);
+  };
+  DoubleBufferedPaint(target, rect, bridge, copy_background, dc->IsPrinting() != FALSE);
 }
 
 }  // namespace Veltkit

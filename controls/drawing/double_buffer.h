@@ -6,9 +6,12 @@
 
 #include <functional>
 
+#include "framework/gdi/dc.h"
+
 namespace Veltkit {
 
 using HdcPainter = std::function<void(HDC dc, const RECT& rect)>;
+using Painter = std::function<void(CDC* dc, const RECT& rect)>;
 
 // Runs painter off-screen, or directly on dc for printing DCs, metafiles,
 // mirrored DCs and DCs with transformed coordinates (where a copied bitmap
@@ -17,6 +20,11 @@ using HdcPainter = std::function<void(HDC dc, const RECT& rect)>;
 // painted for an empty rectangle or when the rectangle lies outside the clip.
 void DoubleBufferedPaint(HDC dc, const RECT* rect, const HdcPainter& painter, bool copy_background,
                          bool printing = false);
+
+// The same on a framework DC: the painter gets dc itself when it paints
+// directly, else a CDC over the off-screen bitmap.  A printing CDC is painted
+// directly.
+void DoubleBufferedPaint(CDC* dc, const RECT* rect, const Painter& painter, bool copy_background);
 
 // Gives target the source's font, pen, brush, modes and colours, with the
 // brush origin shifted so that patterned brushes line up with the source.

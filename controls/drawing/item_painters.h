@@ -63,6 +63,15 @@ struct HeaderItemStyle {
 void DrawDropDownFace(HDC dc, const RECT& rect, const DropDownFaceStyle& style);
 void DrawTextItem(HDC dc, const RECT& rect, const TextItemStyle& style);
 void DrawHeaderItem(HDC dc, const RECT& rect, const HeaderItemStyle& style);
+inline void DrawDropDownFace(CDC* dc, const RECT& rect, const DropDownFaceStyle& style) {
+  DrawDropDownFace(HdcOf(dc), rect, style);
+}
+inline void DrawTextItem(CDC* dc, const RECT& rect, const TextItemStyle& style) {
+  DrawTextItem(HdcOf(dc), rect, style);
+}
+inline void DrawHeaderItem(CDC* dc, const RECT& rect, const HeaderItemStyle& style) {
+  DrawHeaderItem(HdcOf(dc), rect, style);
+}
 
 // The DrawText alignment a header item's HDF_ format asks for.
 UINT HeaderTextFormat(int format, UINT text_flags);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "controls/drawing/cdc_bridge.h"
 #include "controls/drawing/gdiplus_session.h"
 #include "controls/drawing/shape_geometry.h"
 #include "controls/theme/color_role.h"
@@ -52,6 +53,28 @@ COLORREF SurfaceBorderColor(const SurfaceStyle& style);
 
 // FillSolidRect and Draw3dRect of a DC wrapper, on a plain HDC; the
 // background colour is put back afterwards.
+// The same primitives on a framework DC.
+inline void DrawGridLine(CDC* dc, const RECT& rect, GridPoint from, GridPoint to, COLORREF color, int width) {
+  DrawGridLine(HdcOf(dc), rect, from, to, color, width);
+}
+inline void DrawGridPolyline(CDC* dc, const RECT& rect, GridPoint first, GridPoint second, GridPoint third,
+                             COLORREF color, int width) {
+  DrawGridPolyline(HdcOf(dc), rect, first, second, third, color, width);
+}
+inline void DrawShape(CDC* dc, const RECT& rect, const ShapeStyle& style, bool ellipse) {
+  DrawShape(HdcOf(dc), rect, style, ellipse);
+}
+inline void DrawRoundRectShape(CDC* dc, const RECT& rect, const ShapeStyle& style) {
+  DrawShape(HdcOf(dc), rect, style, false);
+}
+inline void DrawEllipseShape(CDC* dc, const RECT& rect, const ShapeStyle& style) {
+  DrawShape(HdcOf(dc), rect, style, true);
+}
+inline void FillRoundRect(CDC* dc, const RECT& rect, int radius, COLORREF fill, COLORREF border, int border_width) {
+  FillRoundRect(HdcOf(dc), rect, radius, fill, border, border_width);
+}
+inline void DrawSurface(CDC* dc, const RECT& rect, const SurfaceStyle& style) { DrawSurface(HdcOf(dc), rect, style); }
+
 void FillSolidRect(HDC dc, int x, int y, int width, int height, COLORREF color);
 inline void FillSolidRect(HDC dc, const RECT& rect, COLORREF color) {
   FillSolidRect(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), color);

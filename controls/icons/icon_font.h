@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/system/installed_fonts.h"
+#include "framework/gdi/dc.h"
 
 namespace Veltkit {
 
@@ -27,7 +28,7 @@ inline bool HasGlyph(const std::wstring& face, std::uint16_t code_point) { retur
 // The information bar's accessors: the icon-font face, and the drawer of a
 // glyph the face lacks (none is ever installed, so it is empty).
 std::wstring CopyIconFontFace();
-using MissingGlyphDrawer = bool (*)(HDC dc, const RECT* rect, std::uint16_t code_point, COLORREF color,
+using MissingGlyphDrawer = bool (*)(CDC* dc, const RECT* rect, std::uint16_t code_point, COLORREF color,
                                     std::int32_t dpi, bool enabled);
 MissingGlyphDrawer GetMissingGlyphDrawer();
 

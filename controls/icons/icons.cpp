@@ -81,15 +81,30 @@ void DrawGlyphIcon(HDC dc, const RECT& rect, const wchar_t* face, std::uint16_t 
 
 }  // namespace internal
 
-void DrawIcon(HDC dc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi, bool enabled) {
+namespace {
+
+// cdc is the caller's framework DC when it has one; callbacks get it, or a
+// CDC borrowed over dc.
+void DrawIconOn(HDC dc, CDC* cdc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi,
+                bool enabled) {
   if (dc == nullptr || rect == nullptr || RectEmpty(*rect) || icon.kind == IconKind::None) return;
+  auto with_cdc = [&](auto&& draw) {
+    if (cdc != nullptr) {
+      draw(cdc);
+    } else {
+      BorrowedDc borrowed(dc);
+      draw(borrowed.get());
+    }
+  };
   switch (icon.kind) {
     case IconKind::Vector:
       DrawVectorIcon(dc, rect, icon.vector_icon, enabled ? color : GetSysColor(COLOR_GRAYTEXT));
       return;
     case IconKind::Callback: {
       SavedDc saved(dc);
-      if (icon.callback != nullptr) icon.callback(dc, rect, icon.parameter, color, dpi, enabled);
+      if (icon.callback != nullptr) {
+        with_cdc([&](CDC* target) { icon.callback(target, rect, icon.parameter, color, dpi, enabled); });
+      }
       return;
     }
     case IconKind::Handle:
@@ -109,7 +124,19 @@ void DrawIcon(HDC dc, const RECT* rect, const IconDescriptor& icon, COLORREF col
     internal::DrawGlyphIcon(dc, *rect, face.c_str(), code_point, color, dpi, enabled);
     return;
   }
-  if (MissingGlyphDrawer drawer = GetMissingGlyphDrawer()) drawer(dc, rect, code_point, color, dpi, enabled);
+  if (MissingGlyphDrawer drawer = GetMissingGlyphDrawer()) {
+    with_cdc([&](CDC* target) { drawer(target, rect, code_point, color, dpi, enabled); });
+  }
+}
+
+}  // namespace
+
+void DrawIcon(CDC* dc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi, bool enabled) {
+  DrawIconOn(HdcOf(dc), dc, rect, icon, color, dpi, enabled);
+}
+
+void DrawIcon(HDC dc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi, bool enabled) {
+  DrawIconOn(dc, nullptr, rect, icon, color, dpi, enabled);
 }
 
 bool DrawVectorIconForCodePoint(HDC dc, const RECT* rect, std::uint16_t code_point, COLORREF color,

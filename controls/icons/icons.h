@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "controls/drawing/cdc_bridge.h"
 #include "controls/icons/code_points.h"
 #include "controls/icons/icon_font.h"
 #include "controls/icons/vector_icons.h"
@@ -22,7 +23,7 @@ enum class IconKind : std::int32_t {
 };
 
 // Draws an icon of the caller's; the result is not used.
-using IconCallback = bool (*)(HDC dc, const RECT* rect, std::int32_t parameter, COLORREF color, std::int32_t dpi,
+using IconCallback = bool (*)(CDC* dc, const RECT* rect, std::int32_t parameter, COLORREF color, std::int32_t dpi,
                               bool enabled);
 
 // A plain value; it does not own its HICON.  All zero is kind None.
@@ -46,16 +47,25 @@ struct IconDescriptor {
 // Disabled glyph and vector icons are drawn in COLOR_GRAYTEXT; a disabled
 // HICON is drawn unchanged and a callback decides for itself.  A glyph is 16
 // DIPs high whatever the rectangle's size.
+void DrawIcon(CDC* dc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi, bool enabled);
+// The same on a plain HDC; a callback receives a CDC over it.
 void DrawIcon(HDC dc, const RECT* rect, const IconDescriptor& icon, COLORREF color, std::int32_t dpi, bool enabled);
 
 // Draws a vector icon centred in the rectangle on a grid of the shorter
 // side; an id outside 0 to 35 draws nothing.
 void DrawVectorIcon(HDC dc, const RECT* rect, std::int32_t id, COLORREF color);
+inline void DrawVectorIcon(CDC* dc, const RECT* rect, std::int32_t id, COLORREF color) {
+  DrawVectorIcon(HdcOf(dc), rect, id, color);
+}
 
 // Draws the vector twin of an icon-font character in a centred square of 16
 // DIPs (at most the rectangle); false when the character has no twin.
 bool DrawVectorIconForCodePoint(HDC dc, const RECT* rect, std::uint16_t code_point, COLORREF color,
                                 std::int32_t dpi, bool enabled);
+inline bool DrawVectorIconForCodePoint(CDC* dc, const RECT* rect, std::uint16_t code_point, COLORREF color,
+                                       std::int32_t dpi, bool enabled) {
+  return DrawVectorIconForCodePoint(HdcOf(dc), rect, code_point, color, dpi, enabled);
+}
 
 // The code point a glyph descriptor draws (its own, else its stock glyph's).
 std::uint16_t DescriptorCodePoint(const IconDescriptor& icon);

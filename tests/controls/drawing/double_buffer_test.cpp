@@ -189,3 +189,37 @@ TEST(CopyDcState, BrushOriginFollowsTheRectangle) {
 
 }  // namespace
 }  // namespace Veltkit
+
+namespace Veltkit {
+namespace {
+
+TEST(DoubleBufferedPaintCdc, PainterGetsAFrameworkDc) {
+  Canvas canvas(40, 40);
+  CDC dc;
+  dc.Attach(canvas.dc());
+  const RECT rect = {10, 10, 30, 30};
+  std::vector<HDC> seen;
+  std::vector<CDC*> wrappers;
+  auto painter = [&](CDC* target, const RECT& area) {
+    seen.push_back(target->GetSafeHdc());
+    wrappers.push_back(target);
+    DrawRoundRectShape(target, area, {Hex(0x00FF00), kNoColor, 0, 0, 1});
+  };
+  DoubleBufferedPaint(&dc, &rect, painter, false);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0], canvas.dc());  // off-screen
+  EXPECT_NE(wrappers[0], &dc);
+  EXPECT_EQ(canvas.Count(rect, Hex(0x00FF00)), 20 * 20);
+
+  // Painted directly, the painter gets the caller's own CDC.
+  SetLayout(canvas.dc(), LAYOUT_RTL);
+  DoubleBufferedPaint(&dc, &rect, painter, false);
+  ASSERT_EQ(wrappers.size(), 2u);
+  EXPECT_EQ(wrappers[1], &dc);
+  DoubleBufferedPaint(static_cast<CDC*>(nullptr), &rect, painter, false);
+  EXPECT_EQ(wrappers.size(), 2u);
+  dc.Detach();
+}
+
+}  // namespace
+}  // namespace Veltkit

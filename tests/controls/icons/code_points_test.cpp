@@ -84,7 +84,7 @@ TEST(IconDescriptor, Factories) {
   const IconDescriptor no_callback = IconDescriptor::FromCallback(nullptr, 5);
   EXPECT_EQ(no_callback.kind, IconKind::None);
   EXPECT_EQ(no_callback.parameter, 5);
-  auto callback = [](HDC, const RECT*, std::int32_t, COLORREF, std::int32_t, bool) { return true; };
+  auto callback = [](CDC*, const RECT*, std::int32_t, COLORREF, std::int32_t, bool) { return true; };
   const IconDescriptor with_callback = IconDescriptor::FromCallback(callback, 7);
   EXPECT_EQ(with_callback.kind, IconKind::Callback);
   EXPECT_EQ(with_callback.parameter, 7);

@@ -97,10 +97,11 @@ struct CallbackRecord {
   COLORREF color = 0;
   std::int32_t dpi = 0;
   bool enabled = true;
+  CDC* dc = nullptr;
 };
 CallbackRecord g_record;
 
-bool RecordingCallback(HDC dc, const RECT* rect, std::int32_t parameter, COLORREF color, std::int32_t dpi,
+bool RecordingCallback(CDC* dc, const RECT* rect, std::int32_t parameter, COLORREF color, std::int32_t dpi,
                        bool enabled) {
   ++g_record.calls;
   g_record.rect = *rect;
@@ -108,8 +109,9 @@ bool RecordingCallback(HDC dc, const RECT* rect, std::int32_t parameter, COLORRE
   g_record.color = color;
   g_record.dpi = dpi;
   g_record.enabled = enabled;
-  SetTextColor(dc, Hex(0x00FF00));  // left for DrawIcon to undo
-  SetBkMode(dc, TRANSPARENT);
+  g_record.dc = dc;
+  dc->SetTextColor(Hex(0x00FF00));  // left for DrawIcon to undo
+  dc->SetBkMode(TRANSPARENT);
   return true;
 }
 
@@ -127,6 +129,16 @@ TEST(DrawIcon, CallbackGetsEverythingUnchanged) {
   EXPECT_FALSE(g_record.enabled);
   EXPECT_EQ(GetTextColor(canvas.dc()), Hex(0x010101));
   EXPECT_EQ(GetBkMode(canvas.dc()), OPAQUE);
+  ASSERT_NE(g_record.dc, nullptr);
+
+  // A caller's CDC reaches the callback itself.
+  CDC framework_dc;
+  framework_dc.Attach(canvas.dc());
+  DrawIcon(&framework_dc, &rect, IconDescriptor::FromCallback(RecordingCallback, 1), kInk, 96, true);
+  framework_dc.Detach();
+  EXPECT_EQ(g_record.calls, 2);
+  EXPECT_EQ(g_record.dc, &framework_dc);
+  EXPECT_EQ(GetTextColor(canvas.dc()), Hex(0x010101));
 }
 
 TEST(DrawIcon, HandleIsACentredSquare) {
