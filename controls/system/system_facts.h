@@ -1,0 +1,65 @@
+// The facts of the running system that the library reads, behind one table
+// that tests can fill.  The program never sets the table, so it always reads
+// the real system; a test sets a fact to reach a path that its machine cannot
+// show (high contrast on, Windows 11, fonts that are not installed).
+//
+// The table is read and written on the UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/system/os_version.h"
+
+namespace Veltkit::internal {
+
+// The outcome of reading the user's app-theme value ("AppsUseLightTheme").
+struct AppThemeValue {
+  bool key_opened = false;
+  bool query_ok = false;
+  DWORD type = 0;
+  DWORD size = 0;
+  DWORD value = 1;
+};
+
+struct SystemFacts {
+  std::optional<bool> high_contrast;
+  std::optional<AppThemeValue> app_theme;
+  std::optional<OsVersion> os_version;
+  // When set, the only installed font families (compared ignoring case).
+  std::optional<std::vector<std::wstring>> installed_fonts;
+  // When true, GDI+ counts as not started and the primitives draw with GDI.
+  std::optional<bool> gdiplus_unavailable;
+};
+
+SystemFacts& TestSystemFacts();
+
+// Sets facts for one scope and puts the previous table back at its end.
+class ScopedSystemFacts {
+ public:
+  explicit ScopedSystemFacts(const SystemFacts& facts) : saved_(TestSystemFacts()) { TestSystemFacts() = facts; }
+  ~ScopedSystemFacts() { TestSystemFacts() = saved_; }
+  ScopedSystemFacts(const ScopedSystemFacts&) = delete;
+  ScopedSystemFacts& operator=(const ScopedSystemFacts&) = delete;
+
+ private:
+  SystemFacts saved_;
+};
+
+// The system's answers, each asked anew unless the table holds the fact.
+bool SystemHighContrast();
+AppThemeValue SystemAppThemeValue();
+
+// The real queries behind them.
+bool QueryHighContrast();
+AppThemeValue QueryAppThemeValue(HKEY root, const wchar_t* subkey);
+OsVersion QueryOsVersion();
+bool QueryFontInstalled(const wchar_t* face);
+
+// The key under HKEY_CURRENT_USER that holds the app-theme value.
+inline constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+}  // namespace Veltkit::internal
