@@ -59,22 +59,22 @@ std::uint64_t ExtentBufferBytes(std::uint64_t extent_count) {
   return kExtentHeaderBytes + extent_count * kExtentRecordBytes;
 }
 
-bool ParseVolumeDiskExtents(ByteSpan answer, std::vector<DiskExtent>* extents) {
-  extents->clear();
+bool ParseVolumeDiskExtents(ByteSpan answer, VolumeDiskExtents* extents) {
+  *extents = VolumeDiskExtents{};
   if (answer.size() < ExtentBufferBytes(1)) return false;
   const std::uint32_t count = ReadLe32(answer, 0);
   if (count == 0) return false;
-  if (!InBounds(answer.size(), kExtentHeaderBytes, static_cast<std::uint64_t>(count) * kExtentRecordBytes)) {
-    return false;
-  }
-  for (std::uint64_t i = 0; i < count; ++i) {
+  const std::uint64_t present = (answer.size() - kExtentHeaderBytes) / kExtentRecordBytes;
+  const std::uint64_t decoded = count < present ? count : present;
+  for (std::uint64_t i = 0; i < decoded; ++i) {
     const std::size_t at = static_cast<std::size_t>(kExtentHeaderBytes + i * kExtentRecordBytes);
     DiskExtent extent;
     extent.disk_number = ReadLe32(answer, at);
     extent.starting_offset = ReadLe64(answer, at + 8);
     extent.length = ReadLe64(answer, at + 16);
-    extents->push_back(extent);
+    extents->extents.push_back(extent);
   }
+  extents->count = count;
   return true;
 }
 
@@ -124,17 +124,17 @@ bool EnumerateVolumesFrom(IVolumeSource& source, std::vector<VolumeListItem>* vo
     source.VolumeInformation(root, &label, &file_system);
     const std::uint64_t total_bytes = source.TotalBytes(root);
 
-    std::vector<DiskExtent> extents;
-    if (!source.VolumeExtents(root[0], &extents) || extents.empty()) continue;
+    VolumeDiskExtents extents;
+    if (!source.VolumeExtents(root[0], &extents) || extents.count == 0 || extents.extents.empty()) continue;
 
     VolumeListItem item;
     item.letter = root[0];
     item.label = TrimWhitespace(label);
     item.file_system = TrimWhitespace(file_system);
     item.total_bytes = total_bytes;
-    item.disk_number = extents.front().disk_number;
-    item.starting_offset = extents.front().starting_offset;
-    item.multi_extent = extents.size() > 1;
+    item.disk_number = extents.extents.front().disk_number;
+    item.starting_offset = extents.extents.front().starting_offset;
+    item.multi_extent = extents.count > 1;
     item.removable = drive_type == win32::kDriveRemovable;
 
     std::vector<PartitionEntry>& table = tables[item.disk_number];

@@ -50,13 +50,23 @@ bool IsListedDriveType(std::uint32_t drive_type);
 // NULs, ended by an empty one), leaving out strings of one character or less.
 std::vector<std::wstring> SplitDriveStrings(std::wstring_view buffer);
 
+// A volume's extents as an extent query reports them.
+struct VolumeDiskExtents {
+  // How many extents the system reports for the volume.
+  std::uint32_t count = 0;
+  // The records the answer holds: the first one always, fewer than `count`
+  // only when the answer was cut short.
+  std::vector<DiskExtent> extents;
+};
+
 // The buffer size that holds `extent_count` extents.
 std::uint64_t ExtentBufferBytes(std::uint64_t extent_count);
 // Decodes the bytes an extent query returned.  False when fewer than one
-// whole extent came back, the count is zero, or the count claims more
-// extents than the bytes hold (a volume must not look single-extent only
-// because its answer was cut short).
-bool ParseVolumeDiskExtents(ByteSpan answer, std::vector<DiskExtent>* extents);
+// whole extent came back or the count is zero.  A count beyond the records
+// present is kept as reported, so that a volume whose answer was cut short
+// still counts as spanning several extents; only the records present are
+// decoded.
+bool ParseVolumeDiskExtents(ByteSpan answer, VolumeDiskExtents* extents);
 
 // The `index` of the first entry that starts at `starting_offset`; for a
 // volume at offset 0 with no such entry, the first entry (the whole-device
@@ -81,7 +91,7 @@ class IVolumeSource {
   virtual std::uint64_t TotalBytes(const std::wstring& root) = 0;
   // Opens the volume of a letter and lists its disk extents; false when it
   // cannot be opened or queried, or has no extent.
-  virtual bool VolumeExtents(wchar_t letter, std::vector<DiskExtent>* extents) = 0;
+  virtual bool VolumeExtents(wchar_t letter, VolumeDiskExtents* extents) = 0;
   // The MBR entries of a disk; false when it cannot be opened or parsed.
   virtual bool PartitionTable(std::uint32_t disk_number, std::vector<PartitionEntry>* entries) = 0;
 };

@@ -11,7 +11,7 @@ class NoVolumes : public IVolumeSource {
   std::uint32_t DriveType(const std::wstring&) override { return 0; }
   void VolumeInformation(const std::wstring&, std::wstring*, std::wstring*) override {}
   std::uint64_t TotalBytes(const std::wstring&) override { return 0; }
-  bool VolumeExtents(wchar_t, std::vector<DiskExtent>*) override { return false; }
+  bool VolumeExtents(wchar_t, VolumeDiskExtents*) override { return false; }
   bool PartitionTable(std::uint32_t, std::vector<PartitionEntry>*) override { return false; }
 };
 

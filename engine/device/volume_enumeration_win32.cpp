@@ -56,7 +56,7 @@ class Win32Volumes : public IVolumeSource {
     return total.QuadPart;
   }
 
-  bool VolumeExtents(wchar_t letter, std::vector<DiskExtent>* extents) override {
+  bool VolumeExtents(wchar_t letter, VolumeDiskExtents* extents) override {
     const std::wstring path = std::wstring(L"\\\\.\\") + letter + L":";
     UniqueHandle volume(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));

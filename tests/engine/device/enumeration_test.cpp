@@ -91,8 +91,10 @@ std::vector<std::uint8_t> ExtentAnswer(std::uint32_t count, const std::vector<Di
 TEST(ParseVolumeDiskExtents, DecodesEveryExtent) {
   EXPECT_EQ(kInitialExtentBufferBytes, 224u);
   const auto bytes = ExtentAnswer(2, {{1, 1048576, 500}, {3, 7340032, 900}});
-  std::vector<DiskExtent> extents;
-  ASSERT_TRUE(ParseVolumeDiskExtents(bytes, &extents));
+  VolumeDiskExtents answer;
+  ASSERT_TRUE(ParseVolumeDiskExtents(bytes, &answer));
+  EXPECT_EQ(answer.count, 2u);
+  const std::vector<DiskExtent>& extents = answer.extents;
   ASSERT_EQ(extents.size(), 2u);
   EXPECT_EQ(extents[0].disk_number, 1u);
   EXPECT_EQ(extents[0].starting_offset, 1048576u);
@@ -102,15 +104,25 @@ TEST(ParseVolumeDiskExtents, DecodesEveryExtent) {
 }
 
 TEST(ParseVolumeDiskExtents, RefusesShortOrEmptyAnswers) {
-  std::vector<DiskExtent> extents;
+  VolumeDiskExtents answer;
   const auto one = ExtentAnswer(1, {{0, 0, 1}});
-  EXPECT_FALSE(ParseVolumeDiskExtents(ByteSpan(one.data(), 31), &extents));
-  EXPECT_TRUE(ParseVolumeDiskExtents(ByteSpan(one.data(), 32), &extents));
-  EXPECT_FALSE(ParseVolumeDiskExtents(ExtentAnswer(0, {{0, 0, 1}}), &extents));
-  EXPECT_TRUE(extents.empty());
-  // A count beyond the bytes returned is no answer to trust.
-  EXPECT_FALSE(ParseVolumeDiskExtents(ExtentAnswer(2, {{2, 512, 1}}), &extents));
-  EXPECT_TRUE(extents.empty());
+  EXPECT_FALSE(ParseVolumeDiskExtents(ByteSpan(one.data(), 31), &answer));
+  EXPECT_TRUE(ParseVolumeDiskExtents(ByteSpan(one.data(), 32), &answer));
+  EXPECT_FALSE(ParseVolumeDiskExtents(ExtentAnswer(0, {{0, 0, 1}}), &answer));
+  EXPECT_EQ(answer.count, 0u);
+  EXPECT_TRUE(answer.extents.empty());
+}
+
+TEST(ParseVolumeDiskExtents, ACountBeyondTheBytesIsKeptAsReported) {
+  // Only the first record came back: the volume still spans two extents, and
+  // nothing past the answer is read.
+  const auto bytes = ExtentAnswer(2, {{2, 512, 1}});
+  VolumeDiskExtents answer;
+  ASSERT_TRUE(ParseVolumeDiskExtents(bytes, &answer));
+  EXPECT_EQ(answer.count, 2u);
+  ASSERT_EQ(answer.extents.size(), 1u);
+  EXPECT_EQ(answer.extents[0].disk_number, 2u);
+  EXPECT_EQ(answer.extents[0].starting_offset, 512u);
 }
 
 PartitionEntry Entry(std::uint32_t index, std::uint64_t start) {
@@ -187,6 +199,8 @@ class FakeVolumes : public IVolumeSource {
     std::uint64_t total_bytes = 0;
     bool opens = true;
     std::vector<DiskExtent> extents;
+    // The count the system reports; 0: as many as listed.
+    std::uint32_t reported_count = 0;
   };
 
   std::wstring drive_strings;
@@ -204,11 +218,12 @@ class FakeVolumes : public IVolumeSource {
     *file_system = letters[root[0]].file_system;
   }
   std::uint64_t TotalBytes(const std::wstring& root) override { return letters[root[0]].total_bytes; }
-  bool VolumeExtents(wchar_t letter, std::vector<DiskExtent>* extents) override {
+  bool VolumeExtents(wchar_t letter, VolumeDiskExtents* extents) override {
     extent_queries.push_back(letter);
     const Letter& l = letters[letter];
     if (!l.opens || l.extents.empty()) return false;
-    *extents = l.extents;
+    extents->count = l.reported_count != 0 ? l.reported_count : static_cast<std::uint32_t>(l.extents.size());
+    extents->extents = l.extents;
     return true;
   }
   bool PartitionTable(std::uint32_t disk, std::vector<PartitionEntry>* entries) override {
@@ -267,6 +282,22 @@ TEST(EnumerateVolumesFrom, BuildsItemsFromTheSystemsAnswers) {
   EXPECT_EQ(system.table_reads[0], 1);
   EXPECT_EQ(system.table_reads[2], 1);
   EXPECT_EQ(system.extent_queries, (std::vector<wchar_t>{L'C', L'E', L'F', L'G', L'H'}));
+}
+
+TEST(EnumerateVolumesFrom, AVolumeCountingMoreExtentsThanItsAnswerHoldsIsMultiExtent) {
+  FakeVolumes system;
+  system.drive_strings = std::wstring(L"K:\\\0\0", 5);
+  system.letters[L'K'] = {win32::kDriveFixed, L"", L"NTFS", 0, true, {{6, 1048576, 1}}, 3};
+  system.tables[6] = {Entry(0, 1048576)};
+
+  std::vector<VolumeListItem> volumes;
+  ASSERT_TRUE(EnumerateVolumesFrom(system, &volumes, nullptr));
+  ASSERT_EQ(volumes.size(), 1u);
+  EXPECT_EQ(volumes[0].letter, L'K');
+  EXPECT_TRUE(volumes[0].multi_extent);
+  EXPECT_EQ(volumes[0].disk_number, 6u);
+  EXPECT_EQ(volumes[0].starting_offset, 1048576u);
+  EXPECT_EQ(volumes[0].mbr_slot, 0);
 }
 
 TEST(EnumerateVolumesFrom, AnUnreadableTableIsTriedAgainByTheNextLetter) {
