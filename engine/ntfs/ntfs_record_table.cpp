@@ -111,6 +111,9 @@ TableNameSource::TableNameSource(const RecordTable& table) : table_(table) {
   for (const TableRecord& record : table.Records()) {
     if (!record.Has(TableRecord::kHasName)) continue;
     const auto parent = static_cast<std::uint32_t>(record.parent_reference);
+    // A damaged reference may name any of 2^32 records; only those in the
+    // table can be resolved, so only they need a mark.
+    if (!table.Find(parent)) continue;
     if (is_parent_.size() <= parent) is_parent_.resize(std::uint64_t{parent} + 1, false);
     is_parent_[parent] = true;
   }

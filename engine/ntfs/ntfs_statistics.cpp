@@ -32,9 +32,14 @@ DataFigures FiguresOf(const ScanState& state, const TableRecord& record) {
   figures.size = record.data_size;
   figures.allocated = record.data_allocated;
   std::uint64_t chain = 0;
+  bool have_first = false;
   for (const DataRun& run : state.table.DataRuns(record)) {
     if (run.sparse) continue;
-    if (figures.first_cluster == 0 && run.lcn != 0) figures.first_cluster = static_cast<std::uint32_t>(run.lcn);
+    // Only the first cluster is named, even when its low 32 bits are 0.
+    if (!have_first && run.lcn != 0) {
+      figures.first_cluster = static_cast<std::uint32_t>(run.lcn);
+      have_first = true;
+    }
     chain += run.length;
   }
   figures.chain = static_cast<std::uint32_t>(chain);

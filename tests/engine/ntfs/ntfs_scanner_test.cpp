@@ -433,6 +433,23 @@ TEST(NtfsScanner, ChainLengths) {
   EXPECT_EQ(result.Details(IssueCode::NtfsSparse), (std::vector<std::wstring>{L"检测到 1 个稀疏文件"}));
 }
 
+TEST(NtfsScanner, TheFirstClusterIsTheFirstRunsEvenPast32Bits) {
+  NtfsImageBuilder builder;
+  constexpr std::uint64_t kFar = 1ull << 32;
+  builder.SetRecord(16, builder.Record().FileName(5, L"far.bin").NonResident(
+                            kAttrData, {{0, kFar, 1, false}, {1, kFar + 7, 1, false}}, 8192, 8192));
+  auto image = builder.Build();
+  testing::PutLe64(image, 40, 2 * kFar * 8);  // 2^33 clusters of 8 sectors
+  AnalyzeOptions options = Options();
+  options.sample_file_data = false;
+  const Result result = Scan(image, options);
+  ASSERT_TRUE(result.ok) << WideToUtf8(result.error);
+  const FileEntry* far = result.File(L"far.bin");
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->first_cluster, 0u);  // the low 32 bits of LCN 2^32, not the next run's
+  EXPECT_EQ(far->chain_clusters, 2u);
+}
+
 TEST(NtfsScanner, FourKibibyteSectorsUse512ByteFixupStrides) {
   NtfsImageBuilder builder(2048, 4096, 4096, 32, 4096);
   AddFile(builder, 16, L"a.bin", 4096, 1);
