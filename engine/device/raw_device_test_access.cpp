@@ -9,7 +9,7 @@
 #include "engine/device/device_io.h"
 #include "engine/device/disk_identity.h"
 #include "engine/device/disk_volumes.h"
-#include "engine/device/inspect_disk.h"
+#include "engine/device/identity_snapshot.h"
 #include "engine/device/partition_layout.h"
 #include "engine/device/protected_volumes.h"
 

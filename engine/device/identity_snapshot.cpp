@@ -1,4 +1,4 @@
-#include "engine/device/inspect_disk.h"
+#include "engine/device/identity_snapshot.h"
 
 #include <vector>
 

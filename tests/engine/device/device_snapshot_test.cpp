@@ -6,7 +6,7 @@
 
 #include "engine/core/text.h"
 #include "engine/device/disk_identity.h"
-#include "engine/device/inspect_disk.h"
+#include "engine/device/identity_snapshot.h"
 #include "engine/device/protected_volumes.h"
 #include "engine/sorvader.h"
 #include "tests/support/bytes_writer.h"
