@@ -23,12 +23,8 @@ using testing::IssueDetails;
 using testing::LoadAndScan;
 using testing::MemoryReader;
 using testing::ScanOptions;
+using testing::Scan;
 constexpr std::uint32_t kRoot = Fat32Builder::kRoot;
-
-Fat32Scan Scan(const Fat32Builder& builder, const AnalyzeOptions& options = ScanOptions()) {
-  MemoryReader reader(builder.Image());
-  return LoadAndScan(reader, options);
-}
 
 // The nth cluster of a file's chain as the builder laid it out.
 std::uint32_t NthCluster(const Fat32Builder& b, std::uint32_t first, int n) {

@@ -20,12 +20,8 @@ using testing::IssueDetails;
 using testing::LoadAndScan;
 using testing::MemoryReader;
 using testing::ScanOptions;
+using testing::Scan;
 constexpr std::uint32_t kRoot = Fat32Builder::kRoot;
-
-Fat32Scan Scan(const Fat32Builder& builder, const AnalyzeOptions& options = ScanOptions()) {
-  MemoryReader reader(builder.Image());
-  return LoadAndScan(reader, options);
-}
 
 std::vector<std::wstring> Paths(const std::vector<FileEntry>& files) {
   std::vector<std::wstring> paths;

@@ -9,6 +9,8 @@
 #include "engine/fat32/fat32_scanner.h"
 #include "engine/io/random_reader.h"
 #include "engine/mbr/boot_structures.h"
+#include "tests/support/fat32_builder.h"
+#include "tests/support/memory_reader.h"
 
 namespace qorvex::testing {
 
@@ -49,6 +51,12 @@ inline Fat32Scan LoadAndScan(IRandomReader& reader, const AnalyzeOptions& option
   if (!LoadVolume(reader, &scan, start)) return scan;
   scan.ok = ScanFat32(scan_reader ? *scan_reader : reader, scan.volume, options, &scan.report, &scan.error);
   return scan;
+}
+
+// Scans a volume built in memory.
+inline Fat32Scan Scan(const Fat32Builder& builder, const AnalyzeOptions& options = ScanOptions()) {
+  MemoryReader reader(builder.Image());
+  return LoadAndScan(reader, options);
 }
 
 // The 11-byte short name of prefix + number, with an extension of up to 3 letters.
