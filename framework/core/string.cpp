@@ -31,14 +31,14 @@ void CString::FormatV(const wchar_t* format, va_list arguments) { text_ = Format
 
 void CString::AppendFormatV(const wchar_t* format, va_list arguments) { text_ += FormatWide(format, arguments); }
 
-void CString::Format(const wchar_t* format, ...) {
+void CString::FormatArguments(const wchar_t* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   FormatV(format, arguments);
   va_end(arguments);
 }
 
-void CString::AppendFormat(const wchar_t* format, ...) {
+void CString::AppendFormatArguments(const wchar_t* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   AppendFormatV(format, arguments);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "framework/core/platform.h"
 
@@ -40,9 +41,13 @@ public:
 
   // printf-style formatting with Microsoft's wide rules: %s and %c take wide
   // text, %S and %C narrow text, %llu and %I64u 64-bit integers.  A CString
-  // argument must be passed as GetString().
-  void Format(const wchar_t* format, ...);
-  void AppendFormat(const wchar_t* format, ...);
+  // argument goes in as its text, so window code may pass one straight to %s;
+  // other objects (a std::wstring) do not compile, as the C runtime would
+  // read their bytes as a pointer.
+  template <class... Args>
+  void Format(const wchar_t* format, const Args&... arguments);
+  template <class... Args>
+  void AppendFormat(const wchar_t* format, const Args&... arguments);
   void FormatV(const wchar_t* format, va_list arguments);
   void AppendFormatV(const wchar_t* format, va_list arguments);
 
@@ -74,8 +79,32 @@ public:
   void Truncate(int length);
 
 private:
+  // The C-variadic ends of Format and AppendFormat.
+  void FormatArguments(const wchar_t* format, ...);
+  void AppendFormatArguments(const wchar_t* format, ...);
+
   std::wstring text_;
 };
+
+namespace afx_detail {
+// One argument of CString::Format as the C runtime's printf takes it.
+template <class T>
+T FormatArgument(T value) {
+  static_assert(std::is_trivially_copyable_v<T>, "pass text to Format as a CString or a wchar_t pointer");
+  return value;
+}
+inline const wchar_t* FormatArgument(const CString& value) { return value.GetString(); }
+}  // namespace afx_detail
+
+template <class... Args>
+void CString::Format(const wchar_t* format, const Args&... arguments) {
+  FormatArguments(format, afx_detail::FormatArgument(arguments)...);
+}
+
+template <class... Args>
+void CString::AppendFormat(const wchar_t* format, const Args&... arguments) {
+  AppendFormatArguments(format, afx_detail::FormatArgument(arguments)...);
+}
 
 CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const wchar_t* b);

@@ -97,8 +97,9 @@ struct AFX_MSGMAP {
   AFX_WINDOW_MESSAGE(WM_ERASEBKGND,                                                           \
                      afxCall.result = self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(AFX_WP))); \
                      return true;)
-#define ON_WM_SIZE()                                                                                     \
-  AFX_WINDOW_MESSAGE(WM_SIZE, self->OnSize(static_cast<UINT>(AFX_WP), GET_X_LPARAM(AFX_LP), GET_Y_LPARAM(AFX_LP)); \
+// Sizes are unsigned words (unlike points, which are signed).
+#define ON_WM_SIZE()                                                                             \
+  AFX_WINDOW_MESSAGE(WM_SIZE, self->OnSize(static_cast<UINT>(AFX_WP), LOWORD(AFX_LP), HIWORD(AFX_LP)); \
                      return true;)
 #define ON_WM_ENABLE() AFX_WINDOW_MESSAGE(WM_ENABLE, self->OnEnable(static_cast<BOOL>(AFX_WP)); return true;)
 #define ON_WM_SHOWWINDOW() \

@@ -204,6 +204,10 @@ CWnd::~CWnd() {
       if (!::DestroyWindow(m_hWnd) && m_hWnd != nullptr) {
         UnsubclassWindow();
       }
+      // A window that was only attached (no framework procedure) never sees
+      // WM_NCDESTROY reach this object, so its map entry is still here; left
+      // behind, it would hand this freed object to whoever looks the handle up.
+      if (m_hWnd != nullptr) Detach();
     }
     m_hWnd = nullptr;
   }

@@ -124,6 +124,10 @@ TEST(MessageMap, WindowMessagesReachTheirHandlersWithCrackedArguments) {
   EXPECT_EQ(probe.sizeType, static_cast<UINT>(SIZE_MAXIMIZED));
   EXPECT_EQ(probe.sizeX, 640);
   EXPECT_EQ(probe.sizeY, 480);
+  // Sizes are unsigned words: a width above 32767 stays positive.
+  ::SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40000, 33000));
+  EXPECT_EQ(probe.sizeX, 40000);
+  EXPECT_EQ(probe.sizeY, 33000);
 
   // Mouse coordinates are signed: a point left of and above the client area.
   ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(-5, -7));
@@ -270,6 +274,17 @@ TEST(CWndSubclass, ObjectLetsGoAtWindowDestruction) {
   ::DestroyWindow(window);
   EXPECT_EQ(probe.GetSafeHwnd(), nullptr);
   EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+}
+
+TEST(CWndHandles, AnAttachedWindowLeavesTheMapWithItsObject) {
+  HWND window = MakePlainWindow();
+  {
+    CWnd attached;
+    ASSERT_TRUE(attached.Attach(window));
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), &attached);
+  }
+  EXPECT_FALSE(::IsWindow(window)) << "an object takes its window with it";
+  EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr) << "the handle must not lead to the destroyed object";
 }
 
 TEST(CWndHandles, TheMapBelongsToTheWindowsThread) {

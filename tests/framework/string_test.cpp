@@ -17,6 +17,15 @@ TEST(CStringFormat, CharactersFloatsAndAppending) {
   EXPECT_STREQ(text.GetString(), L"E: [DATA] 59.626 GiB -> Disk 2 / Partition auto");
 }
 
+TEST(CStringFormat, CStringArgumentsGoInAsTheirText) {
+  const CString name(L"磁盘 Disk 1");
+  CString text;
+  text.Format(L"[%s] %s", name, CString(L"temporary"));
+  EXPECT_STREQ(text.GetString(), L"[磁盘 Disk 1] temporary");
+  text.AppendFormat(L" / %s", text);
+  EXPECT_STREQ(text.GetString(), L"[磁盘 Disk 1] temporary / [磁盘 Disk 1] temporary");
+}
+
 TEST(CStringFormat, LongerThanAnyFixedBuffer) {
   const std::wstring payload(5000, L'x');
   CString text;
