@@ -8,6 +8,7 @@
 #include "engine/capacity/screening.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <unordered_map>
@@ -33,6 +34,20 @@ void SetError(std::wstring* error, const std::wstring& text) {
   if (error) *error = text;
 }
 
+// A fake's real capacity is nearly always a power of two (whole flash dies
+// behind address lines that wrap), so the stride is one too: then the wrap N
+// is a multiple of the stride or the stride a multiple of N, and a later
+// sample lies a whole number of wraps beyond the first whenever the range
+// reaches that far.  A stride of any other length can miss every multiple of
+// N on a large range.  Rounding up only widens the stride, so the plan never
+// grows past its point count; a stride whose rounding would leave no second
+// sample in the range stays as it is.
+std::uint64_t PowerOfTwoStride(std::uint64_t stride, std::uint64_t last) {
+  if (stride > std::uint64_t{1} << 63) return stride;
+  const std::uint64_t rounded = std::bit_ceil(stride);
+  return rounded <= last ? rounded : stride;
+}
+
 class Screening {
  public:
   Screening(IRandomReader& reader, const AnalyzeOptions& options, CapacityScreenResult& result,
@@ -53,6 +68,7 @@ class Screening {
 
   bool ReadBudgeted(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t length, std::wstring* error);
   bool ConfirmRepeatPeriod(std::uint64_t first, std::uint64_t period, std::uint64_t range_end);
+  std::uint64_t SmallestConfirmedPeriod(std::uint64_t first, std::uint64_t period, std::uint64_t range_end);
   void SamplingPass(std::uint64_t start, std::uint64_t last, std::uint64_t stride, std::uint64_t range_end);
   bool TailPass(std::uint64_t start, std::uint64_t declared);
   bool Finish(bool tail_done);
@@ -67,6 +83,7 @@ class Screening {
   std::uint64_t start_ms_ = 0;
   std::uint64_t sector_bytes_ = 0;
   std::uint64_t block_bytes_ = 0;
+  std::uint64_t tail_bytes_ = 0;
   std::uint64_t failed_reads_ = 0;
   bool budget_exhausted_ = false;
   std::unordered_map<std::uint64_t, std::uint64_t> first_offset_by_hash_;
@@ -128,7 +145,8 @@ bool Screening::Run(const CapacityScope& scope) {
   // Wide enough that the points spread over the whole range: never more than
   // `points` samples, whatever the declared size.
   const std::uint64_t spread_stride = f * ((last / f + points - 2) / (points - 1));
-  const std::uint64_t stride = std::max(base_stride, spread_stride);
+  const std::uint64_t stride = PowerOfTwoStride(std::max(base_stride, spread_stride), last);
+  tail_bytes_ = std::min(declared / f, kMaxTailSectors) * f;
 
   Progress(L"只读容量筛查（不写入设备）");
   SamplingPass(start, last, stride, start + declared);
@@ -178,6 +196,25 @@ bool Screening::ConfirmRepeatPeriod(std::uint64_t first, std::uint64_t period, s
   return hashes.size() >= kMinDistinctConfirmations;
 }
 
+// Samples a whole number of wraps apart confirm a multiple of the real
+// capacity (always so when the stride is wider than the wrap), so the halves
+// are tried with the same rule and the smallest the content supports is the
+// candidate.  A period that repeats also repeats at twice its length, so the
+// first half that fails ends the search.  Each try must leave the budget for
+// its four pairs and for the tail, which matters more than a finer estimate.
+std::uint64_t Screening::SmallestConfirmedPeriod(std::uint64_t first, std::uint64_t period,
+                                                 std::uint64_t range_end) {
+  const std::uint64_t try_bytes = 2 * kConfirmationPairs * block_bytes_ + tail_bytes_;
+  for (;;) {
+    const std::uint64_t half = period / 2;
+    if (half < block_bytes_ || half % sector_bytes_ != 0) return period;
+    if (options_.read_budget_bytes - result_.bytes_read < try_bytes) return period;
+    if (ElapsedMs() >= options_.time_budget_ms || Cancelled()) return period;
+    if (!ConfirmRepeatPeriod(first, half, range_end)) return period;
+    period = half;
+  }
+}
+
 void Screening::SamplingPass(std::uint64_t start, std::uint64_t last, std::uint64_t stride,
                              std::uint64_t range_end) {
   std::vector<std::uint8_t> block(block_bytes_);
@@ -207,7 +244,7 @@ void Screening::SamplingPass(std::uint64_t start, std::uint64_t last, std::uint6
             tried_periods_.push_back(period);
             if (ConfirmRepeatPeriod(first, period, range_end)) {
               result_.fake_capacity_suspected = true;
-              result_.estimated_real_bytes = period;
+              result_.estimated_real_bytes = SmallestConfirmedPeriod(first, period, range_end);
               result_.first_duplicate_offset = sample.offset;
               confirmed = true;
             }

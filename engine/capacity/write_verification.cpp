@@ -65,6 +65,12 @@ CapacityWriteStatus FailureStatus(const CapacityWriteOptions& options, CapacityW
   return CancelRequested(&options) ? CapacityWriteStatus::Cancelled : otherwise;
 }
 
+// What the readback buffer holds before each read.  A valid sector begins
+// with its own address, a multiple of the sector size, which this word never
+// is: a read that reports success but delivers nothing can then neither
+// match the expected pattern nor pass for another address's.
+constexpr std::uint64_t kUndeliveredWord = ~std::uint64_t{0};
+
 bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options, std::uint64_t seed,
                CapacityWriteResult* result, std::wstring* error) {
   using Status = CapacityWriteStatus;
@@ -126,6 +132,9 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
       return SetWriteOutcome(result, Status::Cancelled, L"回读验证已取消；整盘原数据已覆盖，不能判定通过", error);
     }
     const std::uint64_t length = std::min(block, size - position);
+    // Left alone, the buffer would still hold valid pattern from the last
+    // write or read.
+    std::fill_n(written.begin(), length / 8, kUndeliveredWord);
     std::wstring device_error;
     if (!device.Read(position, written.data(), length, &device_error)) {
       result->first_error_offset = position;

@@ -1,16 +1,21 @@
-// Screens large sparse images and prints what the screening cost: the
-// verdict, the samples, the bytes read against the budget and the wall time.
-// The point is that the cost is bounded by the budgets whatever the declared
-// size: a 1 TiB range must not cost more reads than a 64 GiB one.
+// Prints what the read-only screening costs and concludes, in two tables.
 //
-//   screening_bench [--dir DIR] [--keep]
+//   screening_bench [--dir DIR] [--keep] [--no-images]
 //
-// The images are sparse files with written islands of pseudo-random data
-// where the screening samples (found by a first run over the blank image),
-// so they take a few MiB of disk.  The 64 GiB image repeats every 16 GiB, as
-// a "64 GB" stick built on 16 GB of flash reads.  The islands are flushed
-// and dropped from the page cache before the timed run, so that the wall
-// time includes reading them from the disk.
+// The market table: simulated drives held in memory (content computed on
+// each read), declaring 16 GB to 16 TB in decimal and binary units, genuine
+// or wrapping at 2 GiB to 256 GiB of real cells, those cells full of data or
+// only their first tenth written.  For each: the verdict, the candidate, the
+// samples, the bytes read and the time of one screening with the default
+// options.  A fake's verdict should come from a few MiB; a genuine drive
+// never costs more than half the byte budget, whatever its size.
+//
+// The image table: large sparse images read through the file reader, with
+// written islands of pseudo-random data where the screening samples (found
+// by a first run over the blank image), so they take a few MiB of disk.  The
+// islands are flushed and dropped from the page cache before the timed run,
+// so that the wall time includes reading them from the disk.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +31,7 @@
 #include "engine/capacity/screening.h"
 #include "engine/core/text.h"
 #include "engine/io/file_reader.h"
+#include "tests/engine/capacity/simulated_device.h"
 
 namespace {
 
@@ -127,30 +133,95 @@ const char* StatusName(qorvex::CapacityScreenStatus status) {
   return "?";
 }
 
-}  // namespace
+std::string SizeName(std::uint64_t bytes) {
+  if (bytes == 0) return "-";
+  if (bytes % TiB == 0) return std::to_string(bytes / TiB) + " TiB";
+  if (bytes % GiB == 0) return std::to_string(bytes / GiB) + " GiB";
+  if (bytes % 1000000000000ull == 0) return std::to_string(bytes / 1000000000000ull) + " TB";
+  if (bytes % 1000000000ull == 0) return std::to_string(bytes / 1000000000ull) + " GB";
+  if (bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
+  return std::to_string(bytes);
+}
 
-int main(int argc, char** argv) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path();
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--dir" && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (arg == "--keep") {
-      keep = true;
-    } else {
-      std::fprintf(stderr, "usage: screening_bench [--dir DIR] [--keep]\n");
-      return 2;
+struct Timed {
+  qorvex::CapacityScreenResult result;
+  double ms = 0;
+};
+
+Timed ScreenSimulated(std::uint64_t declared, std::uint64_t wrap, std::uint64_t written) {
+  qorvex::testing::SimulatedDevice device(declared, 512, qorvex::testing::RepeatingNoise(wrap, declared ^ wrap, written));
+  Timed timed;
+  std::vector<qorvex::Issue> issues;
+  std::wstring error;
+  const auto started = std::chrono::steady_clock::now();
+  qorvex::TestCapacity(device, {0, declared, 0}, qorvex::AnalyzeOptions{}, &timed.result, &issues, &error);
+  timed.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return timed;
+}
+
+struct Totals {
+  std::vector<std::uint64_t> bytes;
+  std::vector<double> ms;
+  int misjudged = 0;
+  void Add(const Timed& timed, bool right) {
+    bytes.push_back(timed.result.bytes_read);
+    ms.push_back(timed.ms);
+    misjudged += right ? 0 : 1;
+  }
+  void Print(const char* what) {
+    if (bytes.empty()) return;
+    std::sort(bytes.begin(), bytes.end());
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-22s %4zu screenings, %d misjudged; bytes read median %.2f MiB, max %.2f MiB; "
+                "time median %.2f ms, max %.2f ms\n",
+                what, bytes.size(), misjudged, bytes[bytes.size() / 2] / double(MiB), bytes.back() / double(MiB),
+                ms[ms.size() / 2], ms.back());
+  }
+};
+
+// Returns the number of misjudged drives: a fake not suspected at its own
+// wrap, or a genuine drive suspected.
+int MarketTable() {
+  std::printf("%-10s %-8s | %-11s %9s %7s %10s %9s | %-11s %9s %10s %9s\n", "declared", "real", "verdict",
+              "estimated", "samples", "bytes_read", "ms", "10% verdict", "estimated", "bytes_read", "ms");
+  Totals fakes, tenths, genuine;
+  for (const std::uint64_t declared : qorvex::testing::MarketDeclaredSizes()) {
+    std::vector<std::uint64_t> wraps = {0};
+    for (const std::uint64_t wrap : qorvex::testing::RealWraps()) {
+      if (wrap < declared) wraps.push_back(wrap);
+    }
+    for (const std::uint64_t wrap : wraps) {
+      const Timed full = ScreenSimulated(declared, wrap, ~std::uint64_t{0});
+      const bool suspected = full.result.status == qorvex::CapacityScreenStatus::Suspected;
+      std::printf("%-10s %-8s | %-11s %9s %7zu %10llu %9.2f |", SizeName(declared).c_str(), SizeName(wrap).c_str(),
+                  StatusName(full.result.status), SizeName(full.result.estimated_real_bytes).c_str(),
+                  full.result.samples.size(), static_cast<unsigned long long>(full.result.bytes_read), full.ms);
+      if (wrap == 0) {
+        genuine.Add(full, !suspected);
+        std::printf("\n");
+        continue;
+      }
+      fakes.Add(full, suspected && full.result.estimated_real_bytes == wrap);
+      const Timed tenth = ScreenSimulated(declared, wrap, wrap / 10);
+      tenths.Add(tenth, tenth.result.status == qorvex::CapacityScreenStatus::Suspected &&
+                            tenth.result.estimated_real_bytes == wrap);
+      std::printf(" %-11s %9s %10llu %9.2f\n", StatusName(tenth.result.status),
+                  SizeName(tenth.result.estimated_real_bytes).c_str(),
+                  static_cast<unsigned long long>(tenth.result.bytes_read), tenth.ms);
     }
   }
+  std::printf("\n");
+  fakes.Print("fakes, full:");
+  tenths.Print("fakes, a tenth written:");
+  genuine.Print("genuine:");
+  std::printf("\n");
+  return fakes.misjudged + tenths.misjudged + genuine.misjudged;
+}
 
+int ImageTable(const std::filesystem::path& dir, bool keep) {
   const std::vector<Image> images = {
       {"64GiB-repeating-16GiB", 64 * GiB, 16 * GiB},
       {"1TiB-genuine", 1 * TiB, 0},
-      // Over 1 TiB the plan's stride is about 2.004 GiB, not a whole number
-      // of GiB, so no two samples lie 256 GiB apart and this period goes
-      // unseen: the screening reports no evidence, which is all a read-only
-      // screen can promise.
       {"1TiB-repeating-256GiB", 1 * TiB, 256 * GiB},
   };
 
@@ -184,4 +255,29 @@ int main(int argc, char** argv) {
     }
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path();
+  bool keep = false;
+  bool images = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--dir" && i + 1 < argc) {
+      dir = argv[++i];
+    } else if (arg == "--keep") {
+      keep = true;
+    } else if (arg == "--no-images") {
+      images = false;
+    } else {
+      std::fprintf(stderr, "usage: screening_bench [--dir DIR] [--keep] [--no-images]\n");
+      return 2;
+    }
+  }
+  const int misjudged = MarketTable();
+  if (misjudged != 0) std::fprintf(stderr, "%d simulated drives misjudged\n", misjudged);
+  const int status = images ? ImageTable(dir, keep) : 0;
+  return misjudged != 0 ? 1 : status;
 }

@@ -127,28 +127,32 @@ TEST(TestCapacity, SamplesRecordTheirContent) {
   EXPECT_EQ(run.result.samples[2].duplicate_of, 0u);
   EXPECT_EQ(run.result.first_duplicate_offset, 4 * MiB);
   EXPECT_EQ(run.result.informative_samples, 3u);
-  // Three samples, four confirmation pairs, 64 tail sectors.
-  EXPECT_EQ(run.result.bytes_read, 3 * 64 * KiB + 8 * 64 * KiB + 64 * 512);
+  // Three samples, four confirmation pairs, the first pair of the half
+  // period (which differs), 64 tail sectors.
+  EXPECT_EQ(run.result.bytes_read, 3 * 64 * KiB + 8 * 64 * KiB + 2 * 64 * KiB + 64 * 512);
 }
 
-TEST(TestCapacity, SamplingPlanSpreadsOverTheRange) {
+TEST(TestCapacity, SamplingPlanSpreadsOverTheRangeAtAPowerOfTwo) {
   struct Case {
     const char* name;
     std::uint64_t declared;
     std::uint64_t block;
     std::uint64_t budget;
     std::uint64_t preferred_stride;
-    std::uint64_t samples;
-    std::uint64_t stride;  // 0: not checked
+    std::uint64_t stride;
   };
   const Case cases[] = {
       // One sample per GiB, then the last position.
-      {"64 GB", 64000000000ull, 64 * KiB, 64 * MiB, 1 * GiB, 61, 1 * GiB},
-      // Half of the budget in blocks: 512 points.
-      {"1 TiB", 1 * TiB, 64 * KiB, 64 * MiB, 1 * GiB, 512, 0},
-      {"16 TiB", 16 * TiB, 64 * KiB, 64 * MiB, 1 * GiB, 512, 0},
+      {"64 GB", 64000000000ull, 64 * KiB, 64 * MiB, 1 * GiB, 1 * GiB},
+      // Half of the budget in blocks, 512 points, would need a stride of
+      // about 1.96 GB, 2.004 GiB and 32.06 GiB: each is rounded up.
+      {"1 TB", 1000000000000ull, 64 * KiB, 64 * MiB, 1 * GiB, 2 * GiB},
+      {"1 TiB", 1 * TiB, 64 * KiB, 64 * MiB, 1 * GiB, 4 * GiB},
+      {"16 TiB", 16 * TiB, 64 * KiB, 64 * MiB, 1 * GiB, 64 * GiB},
       // Never more than 4096 points, however large the budget.
-      {"1 TiB, large budget", 1 * TiB, 512, 1 * GiB, 1 * MiB, 4096, 0},
+      {"1 TiB, large budget", 1 * TiB, 512, 1 * GiB, 1 * MiB, 512 * MiB},
+      // A preferred stride that is no power of two.
+      {"64 GiB, stride of 3 GiB", 64 * GiB, 64 * KiB, 64 * MiB, 3 * GiB, 4 * GiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,17 +163,107 @@ TEST(TestCapacity, SamplingPlanSpreadsOverTheRange) {
     options.sample_stride_bytes = c.preferred_stride;
     const Screened run = Screen(device, options);
     EXPECT_EQ(run.result.status, CapacityScreenStatus::NoEvidence);
-    ASSERT_EQ(run.result.samples.size(), c.samples);
     const std::uint64_t last = AlignDown(c.declared - c.block, 512);
+    const std::uint64_t points = std::min<std::uint64_t>(4096, c.budget / c.block / 2);
+    ASSERT_EQ(run.result.samples.size(), (last + c.stride - 1) / c.stride + 1);
+    EXPECT_LE(run.result.samples.size(), points);
     EXPECT_EQ(run.result.samples.back().offset, last);
-    const std::uint64_t stride = run.result.samples[1].offset;
-    if (c.stride) {
-      EXPECT_EQ(stride, c.stride);
+    for (std::size_t i = 0; i + 1 < run.result.samples.size(); ++i) {
+      EXPECT_EQ(run.result.samples[i].offset, i * c.stride);
     }
-    for (std::size_t i = 1; i + 1 < run.result.samples.size(); ++i) {
-      EXPECT_EQ(run.result.samples[i].offset, i * stride);
+    ExpectWithinBudget(run, options, device.bytes_requested);
+  }
+}
+
+std::string GigabyteName(std::uint64_t bytes) {
+  if (bytes % GiB == 0) return std::to_string(bytes / GiB) + " GiB";
+  return std::to_string(bytes / 1000000000ull) + " GB";
+}
+
+// Every fake of the market table wraps at a power of two below its declared
+// size; whatever that size, decimal or binary, the stride lands some sample a
+// whole number of wraps beyond the first, and the halves of that distance
+// narrow the candidate down to the wrap itself.  With only a tenth of the
+// real cells written the first sample and its repeats still fall in the
+// written part, so the verdict stands.
+TEST(TestCapacity, WrappedFakesAtEveryDeclaredSize) {
+  const AnalyzeOptions options;
+  const std::uint64_t planned_points = options.read_budget_bytes / options.sample_block_bytes / 2;
+  for (const std::uint64_t declared : testing::MarketDeclaredSizes()) {
+    for (const std::uint64_t wrap : testing::RealWraps()) {
+      if (wrap >= declared) continue;
+      for (const std::uint64_t written : {wrap, wrap / 10}) {
+        SCOPED_TRACE(GigabyteName(declared) + " on " + GigabyteName(wrap) +
+                     (written == wrap ? ", full" : ", a tenth written"));
+        SimulatedDevice device(declared, 512, RepeatingNoise(wrap, declared ^ wrap, written));
+        const Screened run = Screen(device, options);
+        EXPECT_TRUE(run.ok);
+        EXPECT_EQ(run.result.status, CapacityScreenStatus::Suspected);
+        EXPECT_EQ(run.result.estimated_real_bytes, wrap);
+        EXPECT_TRUE(run.result.completed);
+        EXPECT_LE(run.result.samples.size(), planned_points);
+        ExpectWithinBudget(run, options, device.bytes_requested);
+        if (!run.result.samples.empty()) {
+          const CapacitySample& last = run.result.samples.back();
+          EXPECT_EQ(run.result.first_duplicate_offset, last.offset);
+          EXPECT_EQ((last.offset - last.duplicate_of) % wrap, 0u);
+        }
+      }
     }
-    EXPECT_LE(run.result.samples.back().offset - run.result.samples[c.samples - 2].offset, stride);
+  }
+}
+
+TEST(TestCapacity, GenuineDrivesAtEveryDeclaredSizeAreNeverSuspected) {
+  const AnalyzeOptions options;
+  for (const std::uint64_t declared : testing::MarketDeclaredSizes()) {
+    SCOPED_TRACE(GigabyteName(declared));
+    SimulatedDevice device(declared, 512, RepeatingNoise(0, declared));
+    const Screened run = Screen(device, options);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.result.status, CapacityScreenStatus::NoEvidence);
+    EXPECT_FALSE(run.result.fake_capacity_suspected);
+    EXPECT_EQ(run.result.estimated_real_bytes, 0u);
+    EXPECT_TRUE(run.result.completed);
+    EXPECT_EQ(run.result.informative_samples, run.result.samples.size());
+    EXPECT_LE(run.result.samples.size(), 4096u);
+    ExpectWithinBudget(run, options, device.bytes_requested);
+  }
+}
+
+TEST(TestCapacity, HalvesOfAConfirmedPeriod) {
+  struct Case {
+    const char* name;
+    std::uint64_t declared;
+    std::uint64_t period;
+    std::uint64_t stride;
+    std::uint64_t block;
+    std::uint64_t budget;
+    std::uint64_t estimated;
+  };
+  const Case cases[] = {
+      // Samples 32 MiB apart: the first repeat is eight wraps away.
+      {"stride wider than the wrap", 256 * MiB, 4 * MiB, 1 * GiB, 64 * KiB, 64 * MiB, 4 * MiB},
+      // Content that repeats every 32 KiB, seen at 64 KiB: no half below one
+      // block is tried.
+      {"never below one block", 1 * MiB, 32 * KiB, 64 * KiB, 64 * KiB, 64 * MiB, 64 * KiB},
+      // Two samples, one confirmation and the tail use the whole budget: the
+      // tail is read rather than a half tried.
+      {"no budget left for a half", 256 * MiB, 4 * MiB, 1 * GiB, 4 * KiB, 72 * KiB, 32 * MiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDevice device(c.declared, 512, RepeatingNoise(c.period));
+    AnalyzeOptions options;
+    options.sample_stride_bytes = c.stride;
+    options.sample_block_bytes = c.block;
+    options.read_budget_bytes = c.budget;
+    const Screened run = Screen(device, options);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.result.status, CapacityScreenStatus::Suspected);
+    EXPECT_EQ(run.result.estimated_real_bytes, c.estimated);
+    EXPECT_TRUE(run.result.completed);
+    EXPECT_EQ(run.result.samples.size(), 2u);
+    EXPECT_EQ(run.result.first_duplicate_offset, run.result.samples.back().offset);
     ExpectWithinBudget(run, options, device.bytes_requested);
   }
 }

@@ -2,6 +2,8 @@
 // never stored, so that a declared size of a terabyte costs no memory.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -23,23 +25,39 @@ inline std::uint64_t SplitMix64(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Pseudo-random bytes, a function of the position only.
+static_assert(std::endian::native == std::endian::little);
+
+// Pseudo-random bytes, a function of the position only: byte k of the
+// little-endian word SplitMix64((position / 8) ^ seed), one word at a time so
+// that screening a simulated terabyte stays quick under the sanitizers.
 inline void FillNoise(std::uint64_t position, std::uint8_t* out, std::uint64_t length, std::uint64_t seed) {
-  for (std::uint64_t i = 0; i < length; ++i) {
-    const std::uint64_t at = position + i;
-    out[i] = static_cast<std::uint8_t>(SplitMix64((at >> 3) ^ seed) >> (8 * (at & 7)));
+  for (std::uint64_t done = 0; done < length;) {
+    const std::uint64_t at = position + done;
+    const std::uint64_t word = SplitMix64((at >> 3) ^ seed);
+    const std::uint64_t skip = at & 7;
+    const std::uint64_t run = std::min<std::uint64_t>(8 - skip, length - done);
+    std::memcpy(out + done, reinterpret_cast<const std::uint8_t*>(&word) + skip, run);
+    done += run;
   }
 }
 
 // Varied content that repeats every `period` bytes (0: never), as a device
-// whose high addresses wrap onto its real cells reads.
-inline DeviceContent RepeatingNoise(std::uint64_t period, std::uint64_t seed = 1) {
-  return [period, seed](std::uint64_t offset, std::uint8_t* out, std::uint64_t length) {
+// whose high addresses wrap onto its real cells reads.  Only the first
+// `written` bytes of each period hold data, the rest reads as zeros, as on a
+// stick whose owner has filled only part of it.
+inline DeviceContent RepeatingNoise(std::uint64_t period, std::uint64_t seed = 1,
+                                    std::uint64_t written = ~std::uint64_t{0}) {
+  return [period, seed, written](std::uint64_t offset, std::uint8_t* out, std::uint64_t length) {
     for (std::uint64_t done = 0; done < length;) {
       const std::uint64_t position = period ? (offset + done) % period : offset + done;
       std::uint64_t run = length - done;
       if (period) run = std::min(run, period - position);
-      FillNoise(position, out + done, run, seed);
+      if (position >= written) {
+        std::memset(out + done, 0, run);
+      } else {
+        run = std::min(run, written - position);
+        FillNoise(position, out + done, run, seed);
+      }
       done += run;
     }
   };
@@ -47,6 +65,24 @@ inline DeviceContent RepeatingNoise(std::uint64_t period, std::uint64_t seed = 1
 
 inline DeviceContent Zeros() {
   return [](std::uint64_t, std::uint8_t* out, std::uint64_t length) { std::memset(out, 0, length); };
+}
+
+// The fakes as they are sold: sticks that declare 16 GB to 16 TB, in
+// decimal and in binary units, built on 2 GiB to 256 GiB of flash that wraps
+// at its own size.
+inline std::vector<std::uint64_t> MarketDeclaredSizes() {
+  std::vector<std::uint64_t> sizes;
+  for (std::uint64_t gigabytes : {16, 32, 64, 128, 256, 512, 1000, 2000, 4000, 8000, 16000}) {
+    sizes.push_back(gigabytes * 1000000000ull);
+  }
+  for (std::uint64_t gibibytes = 16; gibibytes <= 16384; gibibytes *= 2) sizes.push_back(gibibytes << 30);
+  return sizes;
+}
+
+inline std::vector<std::uint64_t> RealWraps() {
+  std::vector<std::uint64_t> wraps;
+  for (std::uint64_t gibibytes = 2; gibibytes <= 256; gibibytes *= 2) wraps.push_back(gibibytes << 30);
+  return wraps;
 }
 
 class SimulatedDevice : public IRandomReader {

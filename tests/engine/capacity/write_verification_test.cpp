@@ -65,6 +65,7 @@ class SimulatedDrive : public ICapacityTestDevice {
   bool Read(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error) override {
     requests.push_back({Op::Read, offset, length});
     if (!Allowed(Op::Read, offset, error)) return false;
+    if (hollow_reads) return true;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     for (std::uint64_t done = 0; done < length; done += sector_) {
       const auto where = map_(offset + done);
@@ -95,6 +96,7 @@ class SimulatedDrive : public ICapacityTestDevice {
   Hook hook;
   std::function<void(std::uint64_t offset, std::uint8_t* bytes, std::uint64_t length)> on_read;
   bool ignore_writes = false;  // writes succeed and store nothing
+  bool hollow_reads = false;   // reads succeed and leave the buffer as it was
   std::vector<Request> requests;
 
  private:
@@ -310,6 +312,43 @@ TEST(WriteVerification, LeftoversOfAnEarlierRunNeverPass) {
   EXPECT_EQ(result.aliased_from_offset, kNoOffset) << "an old pattern is not this run's pattern";
   // Only a repeated seed would be fooled, which is why every run draws a new one.
   EXPECT_TRUE(VerifyWriteCapacity(drive, Options(64 * kKiB), 1111, &result, nullptr));
+}
+
+// A read that reports success without delivering data leaves the buffer as
+// the program left it, which must never pass for the pattern: not the block
+// just written (the whole disk, when it is one block), nor the last block of
+// a larger disk (another address's valid pattern at one displacement).
+TEST(WriteVerification, ReadsThatDeliverNothingNeverPass) {
+  struct Case {
+    const char* name;
+    std::uint64_t size;
+    std::uint32_t sector;
+    std::uint64_t block;
+    bool ignore_writes;
+  };
+  const Case cases[] = {
+      {"one block, writes dropped", 64 * kKiB, 512, 64 * kKiB, true},
+      {"one block, writes stored", 64 * kKiB, 512, 64 * kKiB, false},
+      {"one block of 4096-byte sectors", 128 * kKiB, 4096, 128 * kKiB, true},
+      {"sixteen blocks", 1 * kMiB, 512, 64 * kKiB, false},
+      {"a short last block", 1 * kMiB + 3 * 512, 512, 64 * kKiB, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDrive drive = SimulatedDrive::Honest(c.size, c.sector);
+    drive.ignore_writes = c.ignore_writes;
+    drive.hollow_reads = true;
+    CapacityWriteResult result;
+    std::wstring error;
+    EXPECT_FALSE(VerifyWriteCapacity(drive, Options(c.block), 0x5EED, &result, &error));
+    EXPECT_EQ(result.status, CapacityWriteStatus::DataMismatch);
+    EXPECT_EQ(error, L"写入与回读不一致；可能为介质故障，不能直接认定扩容");
+    EXPECT_EQ(result.first_error_offset, 0u);
+    EXPECT_EQ(result.verified_bytes, 0u);
+    EXPECT_EQ(result.aliased_from_offset, kNoOffset);
+    EXPECT_EQ(result.written_bytes, c.size);
+    EXPECT_EQ(drive.Count(Op::Read), 1);
+  }
 }
 
 struct FailureCase {
