@@ -12,6 +12,7 @@
 #include "engine/core/text.h"
 #include "tests/app/fake_poster.h"
 #include "tests/app/fake_task_engine.h"
+#include "tests/app/sample_target.h"
 #include "tests/app/test_images.h"
 
 namespace {
@@ -20,21 +21,6 @@ using app_testing::FakePoster;
 using app_testing::FakeTaskEngine;
 using qorvex::CapacityScreenStatus;
 using qorvex::CapacityTestTarget;
-
-qorvex::CapacityTestTarget Snapshot() {
-  CapacityTestTarget target;
-  target.disk_number = 5;
-  target.device_path = L"\\\\?\\usbstor#disk&ven_example#0001#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";
-  target.device_instance_id = L"USBSTOR\\DISK&VEN_EXAMPLE\\0001";
-  target.model = L"Example Stick";
-  target.serial = L"0001";
-  target.declared_bytes = 16u << 20;  // the image's size
-  target.logical_sector_size = 512;
-  target.physical_sector_size = 512;
-  target.volume_paths = {L"\\\\?\\Volume{5555}\\"};
-  target.arrival_time = 42;
-  return target;
-}
 
 class ReadTaskDisk : public ::testing::Test {
  protected:
@@ -70,28 +56,28 @@ class ReadTaskDisk : public ::testing::Test {
 };
 
 TEST_F(ReadTaskDisk, ASuspectedDiskWhoseIdentityHeldIsOfferedTheWriteVerification) {
-  engine_.snapshots = {Snapshot(), Snapshot()};
+  engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
   const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
   ASSERT_TRUE(result.success) << qorvex::WideToUtf8(result.error);
   EXPECT_EQ(result.screening.status, CapacityScreenStatus::Suspected);
   EXPECT_TRUE(result.identity_revalidated);
-  EXPECT_TRUE(IsSameTestTarget(result.target, Snapshot()));
-  EXPECT_EQ(result.mount_paths_text, L"\\\\?\\Volume{5555}\\\n    E:\\\n");
+  EXPECT_TRUE(IsSameTestTarget(result.target, app_testing::SampleUsbTarget(5)));
+  EXPECT_EQ(result.mount_paths_text, L"\\\\?\\Volume{a}\\\n    E:\\\n");
   EXPECT_TRUE(result.notice.empty());
   EXPECT_EQ(engine_.inspected_disks, (std::vector<std::uint32_t>{5, 5}));
   // The snapshot describes the disk.
   EXPECT_EQ(result.disk.product, L"Example Stick");
-  EXPECT_EQ(result.disk.serial, L"0001");
-  EXPECT_EQ(result.disk.size_bytes, 16u << 20);
+  EXPECT_EQ(result.disk.serial, L"0005");
+  EXPECT_EQ(result.disk.size_bytes, 64023257088ull);
   EXPECT_EQ(result.disk.device_path, L"\\\\.\\PhysicalDrive5");
   EXPECT_TRUE(IsWriteVerificationEligible(result.screening, result.is_image, result.cancelled,
                                           result.identity_revalidated));
 }
 
 TEST_F(ReadTaskDisk, ADeviceThatChangedDuringTheScreeningIsNotOffered) {
-  CapacityTestTarget replugged = Snapshot();
+  CapacityTestTarget replugged = app_testing::SampleUsbTarget(5);
   replugged.arrival_time += 1;
-  engine_.snapshots = {Snapshot(), replugged};
+  engine_.snapshots = {app_testing::SampleUsbTarget(5), replugged};
   const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
   ASSERT_TRUE(result.success);
   EXPECT_FALSE(result.identity_revalidated);
@@ -111,7 +97,7 @@ TEST_F(ReadTaskDisk, AFailedSnapshotDoesNotStopTheScreeningAndBecomesTheReason) 
 }
 
 TEST_F(ReadTaskDisk, NoReinspectionAfterCancel) {
-  engine_.snapshots = {Snapshot(), Snapshot()};
+  engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
   // Cancel once the screening has begun; the engine may still reach a verdict.
   poster_.on_status = [this](const StatusUpdate&) { cancel_ = true; };
   const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
@@ -196,7 +182,7 @@ TEST_F(ReadTaskDisk, AnUnknownExceptionStillEndsInAResult) {
 }
 
 TEST_F(ReadTaskDisk, TheResultIsPostedEvenWhenTheWindowRefusesAtFirst) {
-  engine_.snapshots = {Snapshot(), Snapshot()};
+  engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
   poster_.refuse_results = 2;
   const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
   EXPECT_TRUE(result.success);

@@ -9,6 +9,7 @@
 #include "report/capacity_rows.h"
 #include "report/grid_rendering.h"
 #include "tests/app/json_check.h"
+#include "tests/app/sample_target.h"
 #include "tests/app/shown_result.h"
 
 namespace {
@@ -105,16 +106,14 @@ TEST(FailureEnvelope, AFailedScreeningCarriesItsError) {
   EXPECT_NE(documents.json.find("\\\"\\\\\\\\.\\\\PhysicalDrive2\\\""), std::string::npos) << documents.json;
 }
 
+// Texts that need escaping, an empty serial and the largest arrival time.
 qorvex::CapacityTestTarget Target() {
-  qorvex::CapacityTestTarget target;
-  target.disk_number = 4;
+  qorvex::CapacityTestTarget target = app_testing::SampleUsbTarget(4);
   target.model = L"Example \"Fake\" Stick";
   target.serial = L"";
   target.device_instance_id = L"USBSTOR\\DISK\\4";
   target.arrival_time = 18446744073709551615ull;
   target.device_path = L"\\\\?\\usbstor#4";
-  target.declared_bytes = 64023257088ull;
-  target.volume_paths = {L"\\\\?\\Volume{a}\\", L"\\\\?\\Volume{b}\\"};
   return target;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/tasks/task_checks.h"
 #include "app/tasks/write_progress.h"
+#include "tests/app/sample_target.h"
 
 namespace {
 
@@ -58,23 +59,8 @@ TEST(WriteVerificationOffer, OnlyForACompleteSuspectedRevalidatedDiskRun) {
   }
 }
 
-CapacityTestTarget SampleTarget() {
-  CapacityTestTarget target;
-  target.disk_number = 3;
-  target.device_path = L"\\\\?\\usbstor#disk&ven_x#1&2#{53f56307}";
-  target.device_instance_id = L"USBSTOR\\DISK&VEN_X\\1&2";
-  target.model = L"Example Stick";
-  target.serial = L"ABC123";
-  target.declared_bytes = 64023257088ull;
-  target.logical_sector_size = 512;
-  target.physical_sector_size = 4096;
-  target.volume_paths = {L"\\\\?\\Volume{1111}\\"};
-  target.arrival_time = 133000000000000000ull;
-  return target;
-}
-
 TEST(SameTestTarget, EveryFieldCountsAndTextsCompareExactly) {
-  const CapacityTestTarget base = SampleTarget();
+  const CapacityTestTarget base = app_testing::SampleUsbTarget(3);
   EXPECT_TRUE(IsSameTestTarget(base, base));
   const struct {
     const char* name;
@@ -82,15 +68,15 @@ TEST(SameTestTarget, EveryFieldCountsAndTextsCompareExactly) {
   } changes[] = {
       {"disk number", [](CapacityTestTarget& t) { t.disk_number = 4; }},
       {"device path case", [](CapacityTestTarget& t) { t.device_path[4] = L'U'; }},
-      {"instance id case", [](CapacityTestTarget& t) { t.device_instance_id = L"usbstor\\DISK&VEN_X\\1&2"; }},
+      {"instance id case", [](CapacityTestTarget& t) { t.device_instance_id[0] = L'u'; }},
       {"arrival time", [](CapacityTestTarget& t) { t.arrival_time += 1; }},
       {"model", [](CapacityTestTarget& t) { t.model += L" "; }},
-      {"serial", [](CapacityTestTarget& t) { t.serial = L"abc123"; }},
+      {"serial", [](CapacityTestTarget& t) { t.serial += L"1"; }},
       {"declared bytes", [](CapacityTestTarget& t) { t.declared_bytes -= 512; }},
       {"logical sector", [](CapacityTestTarget& t) { t.logical_sector_size = 4096; }},
-      {"physical sector", [](CapacityTestTarget& t) { t.physical_sector_size = 512; }},
-      {"one more volume", [](CapacityTestTarget& t) { t.volume_paths.push_back(L"\\\\?\\Volume{2222}\\"); }},
-      {"volume path case", [](CapacityTestTarget& t) { t.volume_paths[0] = L"\\\\?\\volume{1111}\\"; }},
+      {"physical sector", [](CapacityTestTarget& t) { t.physical_sector_size = 4096; }},
+      {"one volume fewer", [](CapacityTestTarget& t) { t.volume_paths.pop_back(); }},
+      {"volume path case", [](CapacityTestTarget& t) { t.volume_paths[0][4] = L'v'; }},
   };
   for (const auto& c : changes) {
     CapacityTestTarget other = base;

@@ -4,31 +4,20 @@
 
 #include "app/confirm/write_confirm.h"
 #include "app/tasks/task_checks.h"
+#include "tests/app/sample_target.h"
 
 namespace {
 
 using qorvex::CapacityScreenStatus;
 
-qorvex::CapacityTestTarget Target() {
-  qorvex::CapacityTestTarget target;
-  target.disk_number = 3;
-  target.model = L"Example Stick";
-  target.serial = L"0001";
-  target.declared_bytes = 64023257088ull;
-  target.device_instance_id = L"USBSTOR\\DISK&VEN_EXAMPLE\\0001";
-  target.device_path = L"\\\\?\\usbstor#disk#0001";
-  target.volume_paths = {L"\\\\?\\Volume{a}\\", L"\\\\?\\Volume{b}\\"};
-  return target;
-}
-
 TEST(WholeDiskTargetText, English) {
-  EXPECT_EQ(FormatWholeDiskTargetText(Target(), true, L"\\\\?\\Volume{a}\\\n    E:\\\n"),
+  EXPECT_EQ(FormatWholeDiskTargetText(app_testing::SampleUsbTarget(3), true, L"\\\\?\\Volume{a}\\\n    E:\\\n"),
             L"WHOLE physical disk: 3\n"
             L"Model: Example Stick\n"
-            L"Serial: 0001\n"
+            L"Serial: 0003\n"
             L"Declared capacity: 64023257088 bytes (59.626 GiB)\n"
-            L"Device identity: USBSTOR\\DISK&VEN_EXAMPLE\\0001\n"
-            L"Device path: \\\\?\\usbstor#disk#0001\n\n"
+            L"Device identity: USBSTOR\\DISK&VEN_EXAMPLE&PROD_STICK\\0003\n"
+            L"Device path: \\\\?\\usbstor#disk&ven_example&prod_stick#0003#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}\n\n"
             L"ALL affected volumes:\n"
             L"\\\\?\\Volume{a}\\\n"
             L"\\\\?\\Volume{b}\\\n"
@@ -37,7 +26,7 @@ TEST(WholeDiskTargetText, English) {
 }
 
 TEST(WholeDiskTargetText, ChineseWithoutSerialVolumesOrMountPaths) {
-  qorvex::CapacityTestTarget target = Target();
+  qorvex::CapacityTestTarget target = app_testing::SampleUsbTarget(3);
   target.serial.clear();
   target.volume_paths.clear();
   EXPECT_EQ(FormatWholeDiskTargetText(target, false, L""),
@@ -45,8 +34,8 @@ TEST(WholeDiskTargetText, ChineseWithoutSerialVolumesOrMountPaths) {
             L"型号: Example Stick\n"
             L"序列号: 设备未提供\n"
             L"声明容量: 64023257088 字节 (59.626 GiB)\n"
-            L"设备身份: USBSTOR\\DISK&VEN_EXAMPLE\\0001\n"
-            L"设备路径: \\\\?\\usbstor#disk#0001\n\n"
+            L"设备身份: USBSTOR\\DISK&VEN_EXAMPLE&PROD_STICK\\0003\n"
+            L"设备路径: \\\\?\\usbstor#disk&ven_example&prod_stick#0003#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}\n\n"
             L"全部受影响的卷:\n"
             L"（没有卷；仍将覆盖整个设备。）\n");
   const std::wstring english = FormatWholeDiskTargetText(target, true, L"");

@@ -11,6 +11,7 @@
 #include "engine/core/text.h"
 #include "tests/app/fake_poster.h"
 #include "tests/app/fake_task_engine.h"
+#include "tests/app/sample_target.h"
 
 namespace {
 
@@ -21,19 +22,7 @@ using qorvex::CapacityWriteStatus;
 
 // A suspected USB stick as a screening would have confirmed it, on a disk
 // number no system has.
-qorvex::CapacityTestTarget MadeUpTarget() {
-  qorvex::CapacityTestTarget target;
-  target.disk_number = 97;
-  target.device_path = L"\\\\?\\usbstor#disk&ven_example&prod_fake#0097#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";
-  target.device_instance_id = L"USBSTOR\\DISK&VEN_EXAMPLE&PROD_FAKE\\0097";
-  target.model = L"Example Fake Stick";
-  target.serial = L"0097";
-  target.declared_bytes = 64023257088ull;
-  target.logical_sector_size = 512;
-  target.physical_sector_size = 512;
-  target.arrival_time = 1;
-  return target;
-}
+qorvex::CapacityTestTarget MadeUpTarget() { return app_testing::SampleUsbTarget(97); }
 
 WriteTaskParams WriteTask(const std::atomic<bool>* cancel) {
   WriteTaskParams params;
