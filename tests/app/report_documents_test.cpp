@@ -50,6 +50,10 @@ TEST(DisplayResults, SplicedAsTheLastMemberWithoutACommaIntoAnEmptyObject) {
     EXPECT_EQ(json, c.after) << c.before;
     EXPECT_EQ(text, L"T\n" + qorvex::RowsToText(OneRow()));
   }
+  // The comma a plain splice would write into "{}" makes the report unreadable.
+  JsonCheck check;
+  EXPECT_FALSE(check.Parse("{,\"display_results\":" + rows + "}"));
+  EXPECT_TRUE(check.Parse("{\"display_results\":" + rows + "}")) << check.error;
 }
 
 TEST(CrLf, EveryLoneLineFeedGetsItsCarriageReturn) {
