@@ -1,0 +1,132 @@
+// Writing the exported files, their dialogs' names and the failure texts, and
+// the clipboard copy that leaves the old contents when it fails.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/reports/report_export.h"
+#include "engine/core/text.h"
+#include "tests/app/test_images.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using app_testing::TempFile;
+using qorvex::testing::ReadFileBytes;
+
+std::string Bytes(const std::wstring& path) {
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(ReadFileBytes(path, &bytes));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ExportFiles, TextIsUtf8WithByteOrderMarkAndCrLf) {
+  TempFile file(L"report.txt");
+  std::wstring error = L"old";
+  ASSERT_TRUE(WriteTextReportFile(file.path, L"磁盘\nline\r\nend\n", &error));
+  EXPECT_EQ(Bytes(file.path), "\xEF\xBB\xBF" + qorvex::WideToUtf8(L"磁盘\r\nline\r\nend\r\n"));
+  EXPECT_EQ(error, L"old") << "success leaves the error alone";
+  ASSERT_TRUE(WriteTextReportFile(file.path, L"", &error));
+  EXPECT_EQ(Bytes(file.path), "\xEF\xBB\xBF") << "an empty report is the mark alone";
+}
+
+TEST(ExportFiles, JsonIsIndentedWithoutByteOrderMark) {
+  TempFile file(L"report.json");
+  std::wstring error;
+  ASSERT_TRUE(WriteJsonReportFile(file.path, "{\"a\":[1,2],\"b\":\"x\"}", &error));
+  const std::string bytes = Bytes(file.path);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes[0], '{');
+  EXPECT_NE(bytes.find("\n    \"a\""), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  ASSERT_TRUE(WriteJsonReportFile(file.path, "", &error));
+  EXPECT_TRUE(Bytes(file.path).empty());
+}
+
+TEST(ExportFiles, AFileThatCannotBeCreatedGivesTheChineseText) {
+  const std::wstring path = qorvex::testing::TempPath(L"no_such_folder") + L"\\report.txt";
+  std::wstring error;
+  EXPECT_FALSE(WriteTextReportFile(path, L"x", &error));
+  EXPECT_EQ(error, L"无法创建文件");
+  error.clear();
+  EXPECT_FALSE(WriteJsonReportFile(path, "{}", &error));
+  EXPECT_EQ(error, L"无法创建文件");
+}
+
+TEST(ExportFiles, CsvOptionsByReportLanguage) {
+  EXPECT_EQ(CsvOptionsForReportLanguage(qorvex::ReportLanguage::Chinese).language, 0);
+  EXPECT_EQ(CsvOptionsForReportLanguage(qorvex::ReportLanguage::English).language, 1);
+  EXPECT_EQ(CsvOptionsForReportLanguage(qorvex::ReportLanguage::Bilingual).language, 1);
+  EXPECT_TRUE(CsvOptionsForReportLanguage(qorvex::ReportLanguage::Chinese).writeUtf8Bom);
+}
+
+TEST(ExportDialogs, NamesAndFilters) {
+  const ExportDialogSpec text = ExportDialogFor(ExportKind::Text);
+  EXPECT_STREQ(text.default_extension, L"txt");
+  EXPECT_STREQ(text.file_name, L"disk_report.txt");
+  EXPECT_STREQ(text.filter, L"Text files (*.txt)|*.txt|All files (*.*)|*.*||");
+  const ExportDialogSpec json = ExportDialogFor(ExportKind::Json);
+  EXPECT_STREQ(json.file_name, L"disk_report.json");
+  EXPECT_STREQ(json.filter, L"JSON files (*.json)|*.json|All files (*.*)|*.*||");
+  const ExportDialogSpec csv = ExportDialogFor(ExportKind::Csv);
+  EXPECT_STREQ(csv.default_extension, L"csv");
+  EXPECT_STREQ(csv.file_name, L"disk_inventory.csv");
+  EXPECT_STREQ(csv.filter, L"CSV files (*.csv)|*.csv|All files (*.*)|*.*||");
+  EXPECT_STREQ(ExportDoneStatus(ExportKind::Json).english, L"Exported JSON");
+  EXPECT_STREQ(ExportDoneStatus(ExportKind::Csv).chinese, L"已导出 CSV");
+  EXPECT_STREQ(export_texts::kCsvNotCollected.english, L"Enable \"Collect file list (CSV)\" and analyze again.");
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return L"<busy>";
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+class Clipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner_, nullptr);
+  }
+  void TearDown() override { ::DestroyWindow(owner_); }
+  HWND owner_ = nullptr;
+};
+
+TEST_F(Clipboard, CopiesUnicodeText) {
+  ASSERT_TRUE(CopyTextToClipboard(owner_, L"报告\r\nline"));
+  EXPECT_EQ(ClipboardText(), L"报告\r\nline");
+  EXPECT_FALSE(CopyTextToClipboard(owner_, L"")) << "nothing to copy";
+  EXPECT_EQ(ClipboardText(), L"报告\r\nline");
+}
+
+TEST_F(Clipboard, AFailedCopyLeavesTheOldContents) {
+  ASSERT_TRUE(CopyTextToClipboard(owner_, L"old contents"));
+  // Another thread holds the clipboard open: this copy cannot get it.
+  std::atomic<int> stage{0};
+  std::thread holder([&stage] {
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const bool opened = ::OpenClipboard(window) != FALSE;
+    stage = opened ? 1 : -1;
+    while (stage.load() == 1) std::this_thread::yield();
+    if (opened) ::CloseClipboard();
+    ::DestroyWindow(window);
+  });
+  while (stage.load() == 0) std::this_thread::yield();
+  const bool held = stage.load() == 1;
+  const bool copied = CopyTextToClipboard(owner_, L"new contents");
+  stage = 2;
+  holder.join();
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(ClipboardText(), L"old contents");
+}
+
+}  // namespace
