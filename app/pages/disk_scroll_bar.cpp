@@ -43,6 +43,15 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
 
 }  // namespace
 
+// A focused system scroll bar marks its thumb with a blinking caret of its
+// own geometry, which would invert a block over the painted bar; the focus
+// shows as the thumb's accent outline instead.
+void DiskScrollBar::DropSystemCaret() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetGUIThreadInfo(0, &info) && info.hwndCaret == m_hWnd) ::DestroyCaret();
+}
+
 BEGIN_MESSAGE_MAP(DiskScrollBar, CScrollBar)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -318,6 +327,7 @@ LRESULT DiskScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   const LRESULT result = CScrollBar::WindowProc(message, wParam, lParam);
+  if (message == WM_SETFOCUS) DropSystemCaret();
   switch (message) {
     case WM_SIZE:
     case WM_SETFOCUS:

@@ -56,6 +56,8 @@ class DiskScrollBar : public CScrollBar {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void DropSystemCaret();
+
   ScrollBarPart m_hotPart = ScrollBarPart::None;
   ScrollBarPart m_pressedPart = ScrollBarPart::None;
   bool m_dragging = false;

@@ -41,7 +41,7 @@ ScrollBarGeometry ComputeScrollBarGeometry(const ScrollBarInput& input) {
   geometry.travel = track - thumb_length;
   int offset = 0;
   if (geometry.minimum < geometry.maximum) {
-    offset = static_cast<int>(std::int64_t{geometry.position - geometry.minimum} * geometry.travel /
+    offset = static_cast<int>((std::int64_t{geometry.position} - geometry.minimum) * geometry.travel /
                               (std::int64_t{geometry.maximum} - geometry.minimum));
   }
   const int top = input.client.top + geometry.arrow_size + offset;
