@@ -55,6 +55,13 @@ std::vector<ControlPlacement> LayoutFrame(const WindowMetrics& m) {
       {1114, {16, Hb - 248, N - 32, 236}, wide_window && Hb - 248 >= T + 335},
       {1218, {16, Hb + 10, std::min(W - 32, 194), 22}, true},
       {1115, {W >= 520 ? W - 236 : 16, Hb + (W < 520 ? 35 : 5), std::min(W - 32, 220), 28}, true},
+      // The template's select-by row stays in the dialog and is never shown.
+      {1001, {}, false},
+      {1002, {}, false},
+      {1003, {}, false},
+      {1010, {}, false},
+      {1012, {}, false},
+      {1014, {}, false},
   };
 }
 

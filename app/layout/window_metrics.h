@@ -68,7 +68,8 @@ struct ControlPlacement {
 
 // The controls of the dialog itself (dialog DIP): the content host 1190, the
 // scroll bar 1109, the navigation bars 1100 and 1101, the banner 1217, the
-// promotion card 1114, the maker line 1218 and the brand button 1115.  The
+// promotion card 1114, the maker line 1218 and the brand button 1115, and
+// the template's hidden select-by row (1001, 1002, 1003, 1010, 1012, 1014).  The
 // scroll bar's x is W - 16; the dialog places it at client right - scale(16)
 // pixels so that it stays flush with the edge whatever the rounding.
 std::vector<ControlPlacement> LayoutFrame(const WindowMetrics& metrics);

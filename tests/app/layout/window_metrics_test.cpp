@@ -161,6 +161,7 @@ TEST(WindowMetrics, Frame) {
     EXPECT_EQ(frame[1101].rect, (DipRect{10, 272, m.nav_width - 20, 94}));
     EXPECT_EQ(frame[1218].rect, (DipRect{16, m.band_top + 10, std::min(c.width - 32, 194), 22}));
     EXPECT_EQ(frame[1114].rect, (DipRect{16, m.band_top - 248, m.nav_width - 32, 236}));
+    for (int hidden : {1001, 1002, 1003, 1010, 1012, 1014}) EXPECT_FALSE(frame.at(hidden).visible) << hidden;
   }
 }
 
