@@ -1,0 +1,15 @@
+#include "app/common/ui_text.h"
+
+#include <charconv>
+
+std::wstring FixedDecimal(double value, int decimals) {
+  // 2^64 bytes are about 1.7e10 GiB; 64 characters hold any value shown here.
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return L"?";
+  return std::wstring(digits, result.ptr);
+}
+
+std::wstring GibText(std::uint64_t bytes) {
+  return FixedDecimal(static_cast<double>(bytes) / 1073741824.0, 2) + L" GiB";
+}
