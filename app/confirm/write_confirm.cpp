@@ -44,7 +44,7 @@ std::wstring FormatWholeDiskTargetText(const qorvex::CapacityTestTarget& target,
 
 bool CanReviewWriteVerification(const WriteOfferState& state, const qorvex::CapacityScreenResult& screening) {
   if (state.busy || !state.has_result) return false;
-  return state.armed && state.shown_operation == TaskOperation::ScreenCapacity &&
+  return state.armed && state.shown_operation == RunOperation::ScreenCapacity &&
          IsWriteVerificationEligible(screening, state.image_mode, state.run_cancelled, state.armed);
 }
 

@@ -47,7 +47,7 @@ struct WriteOfferState {
   bool busy = false;
   bool has_result = false;
   bool armed = false;  // m_writeVerificationArmed
-  TaskOperation shown_operation = TaskOperation::Analyze;
+  RunOperation shown_operation = RunOperation::Analyze;
   bool image_mode = false;    // the window's current image mode
   bool run_cancelled = false;
 };

@@ -39,17 +39,17 @@ ReportDocuments FailureEnvelope(const ShownResultView& shown, bool ui_english) {
 ReportDocuments OperationDocuments(const ShownResultView& shown, ReportLanguage language) {
   ReportDocuments documents;
   switch (shown.operation) {
-    case TaskOperation::Analyze:
+    case RunOperation::Analyze:
       documents.text = qorvex::PartitionAnalysisReportToText(shown.analysis, language);
       documents.json = qorvex::PartitionAnalysisReportToJson(shown.analysis);
       break;
-    case TaskOperation::ScreenCapacity:
+    case RunOperation::ScreenCapacity:
       documents.text =
           shown.target_description + L"\n\n" + qorvex::CapacityScreenResultToText(shown.screening, language);
       documents.json = "{\"target\":" + Quote(shown.target_description) +
                        ",\"read_only_capacity\":" + qorvex::CapacityScreenResultToJson(shown.screening) + "}";
       break;
-    case TaskOperation::WriteVerification:
+    case RunOperation::WriteVerification:
       documents.text = FormatWholeDiskTargetText(shown.write_target, language == ReportLanguage::English,
                                                  shown.mount_paths_text);
       if (language == ReportLanguage::Bilingual) {
@@ -83,16 +83,16 @@ std::vector<qorvex::ResultRow> CollectDisplayRows(const ShownResultView& shown, 
   std::vector<qorvex::ResultRow> rows = qorvex::BuildDeviceRows(shown.disk, shown.from_image, language);
   std::vector<qorvex::ResultRow> more;
   switch (shown.operation) {
-    case TaskOperation::Analyze:
+    case RunOperation::Analyze:
       more = qorvex::BuildAnalysisRows(shown.analysis, &shown.run_flags, language);
       break;
-    case TaskOperation::ScreenCapacity: {
+    case RunOperation::ScreenCapacity: {
       qorvex::CapacityScreenResult screening = shown.screening;
       if (!shown.run_flags.complete) screening.completed = false;
       more = qorvex::BuildCapacityRows(screening, shown.disk.logical_sector_size, language);
       break;
     }
-    case TaskOperation::WriteVerification:
+    case RunOperation::WriteVerification:
       more = qorvex::BuildWriteVerificationRows(shown.write_result, language);
       break;
   }
@@ -131,7 +131,7 @@ std::string BuildDeviceIdentityJson(const qorvex::CapacityTestTarget& target, co
 
 std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english) {
   switch (shown.operation) {
-    case TaskOperation::WriteVerification: {
+    case RunOperation::WriteVerification: {
       TextPair line{L"写入验证未完成；请查看报告", L"Write verification incomplete; see report"};
       switch (shown.write_result.status) {
         case CapacityWriteStatus::Passed:
@@ -156,7 +156,7 @@ std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english) {
       }
       return line.Text(ui_english);
     }
-    case TaskOperation::ScreenCapacity: {
+    case RunOperation::ScreenCapacity: {
       TextPair line{L"只读筛查证据不足；请查看报告", L"Read-only screening inconclusive; see report"};
       switch (shown.screening.status) {
         case CapacityScreenStatus::NoEvidence:
@@ -176,7 +176,7 @@ std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english) {
       }
       return line.Text(ui_english);
     }
-    case TaskOperation::Analyze:
+    case RunOperation::Analyze:
       break;
   }
   unsigned long long completed = 0;

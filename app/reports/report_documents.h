@@ -16,7 +16,7 @@
 // as m_shownOperation, m_failureReport, ...).  Build it with designated
 // initializers at each rebuild; nothing is copied.
 struct ShownResultView {
-  TaskOperation operation;                          // m_shownOperation
+  RunOperation operation;                          // m_shownOperation
   bool failure_report;                              // m_failureReport
   bool run_cancelled;                               // m_runCancelled
   bool from_image;                                  // m_resultFromImage

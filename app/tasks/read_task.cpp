@@ -33,7 +33,7 @@ bool VolumeStillMapped(ITaskEngine& engine, const qorvex::VolumeListItem& select
 
 // Steps that may throw: snapshot, open, run, re-inspection.
 void RunEngineSteps(ReadTaskParams& params, ITaskEngine& engine, WorkerResult& result, std::wstring& error) {
-  const bool screening = params.operation == TaskOperation::ScreenCapacity;
+  const bool screening = params.operation == RunOperation::ScreenCapacity;
 
   CapacityTestTarget first_snapshot;
   bool have_snapshot = false;

@@ -6,7 +6,7 @@
 qorvex::AnalyzeOptions BuildReadTaskOptions(const ReadTaskChoices& choices) {
   qorvex::AnalyzeOptions options;
   options.collect_file_list = choices.collect_file_list;
-  options.capacity_screening = choices.operation == TaskOperation::ScreenCapacity || choices.capacity_check;
+  options.capacity_screening = choices.operation == RunOperation::ScreenCapacity || choices.capacity_check;
   options.check_integrity = choices.integrity_check;
   options.read_timeout_ms = choices.timeout_ms;
   options.cancel = choices.cancel;

@@ -12,7 +12,7 @@
 #include "engine/core/records.h"
 
 struct ReadTaskChoices {
-  TaskOperation operation = TaskOperation::Analyze;
+  RunOperation operation = RunOperation::Analyze;
   bool collect_file_list = false;  // IDC_COLLECT_FILE_LIST
   bool capacity_check = true;      // IDC_CAPACITY_CHECK
   bool integrity_check = true;     // IDC_INTEGRITY_CHECK

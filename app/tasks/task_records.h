@@ -4,12 +4,9 @@
 // WM_WORKER_STATUS).  A posted record belongs to the window once the post
 // succeeded; the sender deletes it when the post failed.
 //
-// The kind of run is TaskOperation at namespace scope, so that the workers
-// and their tests need no dialog.  CSorvadeDlg aliases it as its nested name:
-//
-//   class CSorvadeDlg : public Veltkit::CVeltDialogEx {
-//    public:
-//     using Operation = TaskOperation;   // CSorvadeDlg::Operation::Analyze ...
+// The kind of run is RunOperation (app/common/run_operation.h), which the
+// dialog aliases as its nested Operation, so that the workers and their tests
+// need no dialog.
 //
 // The `dialog` fields name the window for whoever reads the parameters; the
 // worker bodies never touch it: they post through an IWorkerPoster
@@ -19,12 +16,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/common/run_operation.h"
 #include "engine/core/records.h"
 #include "framework/core/platform.h"
 
 class CSorvadeDlg;
-
-enum class TaskOperation : std::int32_t { Analyze = 0, ScreenCapacity = 1, WriteVerification = 2 };
 
 // Worker messages.  wParam is 0, lParam the record (or null: a result-less
 // record, see PostWorkerResult).
@@ -43,7 +39,7 @@ struct ReadTaskParams {
   std::uint32_t disk_number = 0;
   std::wstring target_description;
   qorvex::DiskInfo disk;
-  TaskOperation operation = TaskOperation::Analyze;
+  RunOperation operation = RunOperation::Analyze;
   // The interface language when the run started; picks the worker's own texts.
   bool english = false;
   bool drive_letter_mode = false;
@@ -60,7 +56,7 @@ struct WriteTaskParams {
 };
 
 struct WorkerResult {
-  TaskOperation operation = TaskOperation::Analyze;
+  RunOperation operation = RunOperation::Analyze;
   bool success = false;
   // The cancel flag as the worker read it just before posting.
   bool cancelled = false;

@@ -15,7 +15,7 @@ std::uint64_t NowMs() { return ::GetTickCount64(); }
 
 std::unique_ptr<WorkerResult> WriteTaskResult(WriteTaskParams& params, IWorkerPoster& poster, ITaskEngine& engine) {
   auto result = std::make_unique<WorkerResult>();
-  result->operation = TaskOperation::WriteVerification;
+  result->operation = RunOperation::WriteVerification;
   result->target = params.target;
   result->mount_paths_text = params.mount_paths_text;
   auto throttle = std::make_shared<WriteProgressThrottle>(params.english);

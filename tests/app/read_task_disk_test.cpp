@@ -27,7 +27,7 @@ class ReadTaskDisk : public ::testing::Test {
   // The "disk": 16 MiB whose halves repeat, so that its screening is Suspected.
   void SetUp() override { ASSERT_TRUE(disk_.written); }
 
-  ReadTaskParams DiskTask(TaskOperation operation) {
+  ReadTaskParams DiskTask(RunOperation operation) {
     engine_.disk_image = disk_.path;
     ReadTaskParams params;
     ReadTaskChoices choices;
@@ -57,7 +57,7 @@ class ReadTaskDisk : public ::testing::Test {
 
 TEST_F(ReadTaskDisk, ASuspectedDiskWhoseIdentityHeldIsOfferedTheWriteVerification) {
   engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
-  const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
+  const WorkerResult& result = Run(DiskTask(RunOperation::ScreenCapacity));
   ASSERT_TRUE(result.success) << qorvex::WideToUtf8(result.error);
   EXPECT_EQ(result.screening.status, CapacityScreenStatus::Suspected);
   EXPECT_TRUE(result.identity_revalidated);
@@ -78,7 +78,7 @@ TEST_F(ReadTaskDisk, ADeviceThatChangedDuringTheScreeningIsNotOffered) {
   CapacityTestTarget replugged = app_testing::SampleUsbTarget(5);
   replugged.arrival_time += 1;
   engine_.snapshots = {app_testing::SampleUsbTarget(5), replugged};
-  const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
+  const WorkerResult& result = Run(DiskTask(RunOperation::ScreenCapacity));
   ASSERT_TRUE(result.success);
   EXPECT_FALSE(result.identity_revalidated);
   EXPECT_EQ(result.notice, task_texts::kDeviceChanged.english);
@@ -88,7 +88,7 @@ TEST_F(ReadTaskDisk, ADeviceThatChangedDuringTheScreeningIsNotOffered) {
 
 TEST_F(ReadTaskDisk, AFailedSnapshotDoesNotStopTheScreeningAndBecomesTheReason) {
   engine_.snapshots = {std::nullopt};
-  const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
+  const WorkerResult& result = Run(DiskTask(RunOperation::ScreenCapacity));
   ASSERT_TRUE(result.success);
   EXPECT_EQ(result.screening.status, CapacityScreenStatus::Suspected);
   EXPECT_EQ(result.notice, L"写入验证仅允许 USB 磁盘");
@@ -100,7 +100,7 @@ TEST_F(ReadTaskDisk, NoReinspectionAfterCancel) {
   engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
   // Cancel once the screening has begun; the engine may still reach a verdict.
   poster_.on_status = [this](const StatusUpdate&) { cancel_ = true; };
-  const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
+  const WorkerResult& result = Run(DiskTask(RunOperation::ScreenCapacity));
   EXPECT_TRUE(result.cancelled);
   EXPECT_FALSE(result.identity_revalidated);
   EXPECT_EQ(engine_.inspections, 1u);
@@ -138,7 +138,7 @@ TEST_F(ReadTaskDisk, ADriveLetterIsRevalidatedBeforeItsAnalysis) {
     poster_.results.clear();
     engine_.volumes = c.now;
     engine_.volumes_ok = c.enumeration_ok;
-    ReadTaskParams params = DiskTask(TaskOperation::Analyze);
+    ReadTaskParams params = DiskTask(RunOperation::Analyze);
     params.drive_letter_mode = true;
     params.volume = c.selected;
     const WorkerResult& result = Run(params);
@@ -155,7 +155,7 @@ TEST_F(ReadTaskDisk, ADriveLetterIsRevalidatedBeforeItsAnalysis) {
 
 TEST_F(ReadTaskDisk, ExceptionsBecomeTheRunsErrorText) {
   engine_.throw_on_open = "device gone";
-  ReadTaskParams params = DiskTask(TaskOperation::Analyze);
+  ReadTaskParams params = DiskTask(RunOperation::Analyze);
   const WorkerResult& english = Run(params);
   EXPECT_FALSE(english.success);
   EXPECT_EQ(english.error, L"Screening failed: device gone");
@@ -174,7 +174,7 @@ class ThrowingEngine : public FakeTaskEngine {
 
 TEST_F(ReadTaskDisk, AnUnknownExceptionStillEndsInAResult) {
   ThrowingEngine engine;
-  ReadTaskParams params = DiskTask(TaskOperation::ScreenCapacity);
+  ReadTaskParams params = DiskTask(RunOperation::ScreenCapacity);
   RunReadTask(params, poster_, engine);
   ASSERT_NE(poster_.Result(), nullptr);
   EXPECT_FALSE(poster_.Result()->success);
@@ -184,7 +184,7 @@ TEST_F(ReadTaskDisk, AnUnknownExceptionStillEndsInAResult) {
 TEST_F(ReadTaskDisk, TheResultIsPostedEvenWhenTheWindowRefusesAtFirst) {
   engine_.snapshots = {app_testing::SampleUsbTarget(5), app_testing::SampleUsbTarget(5)};
   poster_.refuse_results = 2;
-  const WorkerResult& result = Run(DiskTask(TaskOperation::ScreenCapacity));
+  const WorkerResult& result = Run(DiskTask(RunOperation::ScreenCapacity));
   EXPECT_TRUE(result.success);
   EXPECT_EQ(poster_.result_attempts, 3);
 }

@@ -31,7 +31,7 @@ using qorvex::testing::RemoveFile;
 using qorvex::testing::TempPath;
 using qorvex::testing::WriteFileBytes;
 
-ReadTaskParams ImageTask(const std::wstring& path, TaskOperation operation, const std::atomic<bool>* cancel,
+ReadTaskParams ImageTask(const std::wstring& path, RunOperation operation, const std::atomic<bool>* cancel,
                          bool collect_file_list = false) {
   ReadTaskParams params;
   ReadTaskChoices choices;
@@ -67,7 +67,7 @@ void AnalyseAndExport(const std::vector<std::uint8_t>& volume, const std::wstrin
   TempFile image(L"volume.img");
   ASSERT_TRUE(WriteFileBytes(image.path, volume));
   std::atomic<bool> cancel{false};
-  ReadTaskParams params = ImageTask(image.path, TaskOperation::Analyze, &cancel, true);
+  ReadTaskParams params = ImageTask(image.path, RunOperation::Analyze, &cancel, true);
   FakePoster poster;
   RunReadTask(params, poster);
 
@@ -77,7 +77,7 @@ void AnalyseAndExport(const std::vector<std::uint8_t>& volume, const std::wstrin
   ASSERT_TRUE(result->success) << qorvex::WideToUtf8(result->error);
   EXPECT_FALSE(result->cancelled);
   EXPECT_TRUE(result->is_image);
-  EXPECT_EQ(result->operation, TaskOperation::Analyze);
+  EXPECT_EQ(result->operation, RunOperation::Analyze);
   EXPECT_TRUE(result->partition_report.completed);
   ASSERT_FALSE(result->partition_report.partitions.empty());
   EXPECT_EQ(result->partition_report.partitions[0].status, qorvex::PartitionStatus::Completed);
@@ -129,7 +129,7 @@ TEST(ReadTaskFlow, NtfsAnalysisToExportedFiles) {
 TEST(ReadTaskFlow, CsvOfAFileListKeepsNamesSafeForSpreadsheets) {
   TempFile image(L"volume.img");
   ASSERT_TRUE(WriteFileBytes(image.path, Fat32Volume()));
-  ReadTaskParams params = ImageTask(image.path, TaskOperation::Analyze, nullptr, true);
+  ReadTaskParams params = ImageTask(image.path, RunOperation::Analyze, nullptr, true);
   FakePoster poster;
   RunReadTask(params, poster);
   ASSERT_NE(poster.Result(), nullptr);
@@ -145,13 +145,13 @@ TEST(ReadTaskFlow, ScreeningAnImageWhoseHalvesRepeatIsSuspectedButOffersNoWrite)
   TempFile image(L"halves.img");
   ASSERT_TRUE(WriteFileBytes(image.path, RepeatingHalves()));
   std::atomic<bool> cancel{false};
-  ReadTaskParams params = ImageTask(image.path, TaskOperation::ScreenCapacity, &cancel);
+  ReadTaskParams params = ImageTask(image.path, RunOperation::ScreenCapacity, &cancel);
   FakePoster poster;
   RunReadTask(params, poster);
   const WorkerResult* result = poster.Result();
   ASSERT_NE(result, nullptr);
   ASSERT_TRUE(result->success) << qorvex::WideToUtf8(result->error);
-  EXPECT_EQ(result->operation, TaskOperation::ScreenCapacity);
+  EXPECT_EQ(result->operation, RunOperation::ScreenCapacity);
   EXPECT_EQ(result->screening.status, qorvex::CapacityScreenStatus::Suspected);
   EXPECT_TRUE(result->screening.completed);
   EXPECT_FALSE(result->identity_revalidated) << "an image has no identity to re-validate";
@@ -172,7 +172,7 @@ TEST(ReadTaskFlow, CancelDuringAnAnalysis) {
   TempFile image(L"volume.img");
   ASSERT_TRUE(WriteFileBytes(image.path, Fat32Volume()));
   std::atomic<bool> cancel{false};
-  ReadTaskParams params = ImageTask(image.path, TaskOperation::Analyze, &cancel);
+  ReadTaskParams params = ImageTask(image.path, RunOperation::Analyze, &cancel);
   FakePoster poster;
   // The user presses Cancel as soon as the first partition is announced.
   poster.on_status = [&cancel](const StatusUpdate&) { cancel = true; };
@@ -191,7 +191,7 @@ TEST(ReadTaskFlow, CancelDuringAnAnalysis) {
 }
 
 TEST(ReadTaskFlow, AnImageThatDoesNotOpenFailsWithTheEngineText) {
-  ReadTaskParams params = ImageTask(TempPath(L"missing.img"), TaskOperation::Analyze, nullptr);
+  ReadTaskParams params = ImageTask(TempPath(L"missing.img"), RunOperation::Analyze, nullptr);
   FakePoster poster;
   RunReadTask(params, poster);
   const WorkerResult* result = poster.Result();

@@ -28,7 +28,7 @@ TEST(ReadTaskSetup, OptionsFromTheCheckBoxes) {
   EXPECT_EQ(analysis.read_budget_bytes, defaults.read_budget_bytes);
   EXPECT_EQ(analysis.sample_file_data, defaults.sample_file_data);
 
-  choices.operation = TaskOperation::ScreenCapacity;
+  choices.operation = RunOperation::ScreenCapacity;
   EXPECT_TRUE(BuildReadTaskOptions(choices).capacity_screening) << "a screening always samples";
 }
 

@@ -75,7 +75,7 @@ TEST(CrLf, EveryLoneLineFeedGetsItsCarriageReturn) {
 
 ShownResult CancelledScreeningWithoutResult() {
   ShownResult shown;
-  shown.operation = TaskOperation::ScreenCapacity;
+  shown.operation = RunOperation::ScreenCapacity;
   shown.failure_report = true;
   shown.run_cancelled = true;
   shown.target_description = L"Disk 2: Example Stick";
@@ -134,7 +134,7 @@ TEST(WriteVerificationReport, DeviceIdentityObject) {
 
 ShownResult WriteResult(CapacityWriteStatus status, bool started) {
   ShownResult shown;
-  shown.operation = TaskOperation::WriteVerification;
+  shown.operation = RunOperation::WriteVerification;
   shown.write_target = Target();
   shown.mount_paths_text = L"\\\\?\\Volume{a}\\\n    E:\\\n";
   shown.write_result.status = status;
@@ -162,7 +162,7 @@ TEST(WriteVerificationReport, BilingualTextHoldsBothTargetBlocks) {
 
 TEST(Reports, TheReasonWhyTheWriteIsUnavailableFollowsTheInterfaceLanguage) {
   ShownResult shown;
-  shown.operation = TaskOperation::ScreenCapacity;
+  shown.operation = RunOperation::ScreenCapacity;
   shown.screening.status = CapacityScreenStatus::Suspected;
   shown.target_description = L"Disk 0";
   shown.write_unavailable_reason = L"写入验证仅允许 USB 磁盘";
@@ -206,7 +206,7 @@ TEST(StatusLine, ByOperationAndOutcome) {
   };
   for (const auto& c : screenings) {
     ShownResult shown;
-    shown.operation = TaskOperation::ScreenCapacity;
+    shown.operation = RunOperation::ScreenCapacity;
     shown.screening.status = c.status;
     EXPECT_EQ(ReportStatusLine(shown.View(), true), c.english);
   }
@@ -228,7 +228,7 @@ TEST(StatusLine, ByOperationAndOutcome) {
 
 TEST(DisplayRows, AnIncompleteScreeningIsShownAsIncomplete) {
   ShownResult shown;
-  shown.operation = TaskOperation::ScreenCapacity;
+  shown.operation = RunOperation::ScreenCapacity;
   shown.screening.status = CapacityScreenStatus::Suspected;
   shown.screening.completed = true;
   shown.run_flags.complete = false;

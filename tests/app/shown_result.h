@@ -9,7 +9,7 @@
 namespace app_testing {
 
 struct ShownResult {
-  TaskOperation operation = TaskOperation::Analyze;
+  RunOperation operation = RunOperation::Analyze;
   bool failure_report = false;
   bool run_cancelled = false;
   bool from_image = false;

@@ -63,7 +63,7 @@ TEST_F(WindowPosterTest, RecordsTravelInPostedMessagesAndTheDrainFreesThem) {
   PostWorkerStatus(poster, L"检测分区", -1);
   PostWorkerStatus(poster, L"50%", 50);
   auto result = std::make_unique<WorkerResult>();
-  result->operation = TaskOperation::ScreenCapacity;
+  result->operation = RunOperation::ScreenCapacity;
   ASSERT_TRUE(PostWorkerResult(poster, std::move(result)));
 
   // Statuses first, then the result: the queue keeps the worker's order.
@@ -75,7 +75,7 @@ TEST_F(WindowPosterTest, RecordsTravelInPostedMessagesAndTheDrainFreesThem) {
   EXPECT_EQ(first->percent, -1);
   ASSERT_TRUE(::PeekMessageW(&message, window_, WM_WORKER_RESULT, WM_WORKER_RESULT, PM_REMOVE));
   std::unique_ptr<WorkerResult> received(reinterpret_cast<WorkerResult*>(message.lParam));
-  EXPECT_EQ(received->operation, TaskOperation::ScreenCapacity);
+  EXPECT_EQ(received->operation, RunOperation::ScreenCapacity);
 
   // What is still queued at the window's end is removed and freed.
   ASSERT_TRUE(PostWorkerResult(poster, nullptr));

@@ -54,7 +54,7 @@ TEST(WriteOffer, StandsOnlyWhileNothingChanged) {
   WriteOfferState ready;
   ready.has_result = true;
   ready.armed = true;
-  ready.shown_operation = TaskOperation::ScreenCapacity;
+  ready.shown_operation = RunOperation::ScreenCapacity;
   EXPECT_TRUE(CanReviewWriteVerification(ready, Suspected()));
   const struct {
     const char* name;
@@ -63,7 +63,7 @@ TEST(WriteOffer, StandsOnlyWhileNothingChanged) {
       {"busy", [](WriteOfferState& s) { s.busy = true; }},
       {"no result", [](WriteOfferState& s) { s.has_result = false; }},
       {"offer used or never armed", [](WriteOfferState& s) { s.armed = false; }},
-      {"another result shown", [](WriteOfferState& s) { s.shown_operation = TaskOperation::Analyze; }},
+      {"another result shown", [](WriteOfferState& s) { s.shown_operation = RunOperation::Analyze; }},
       {"an image chosen since", [](WriteOfferState& s) { s.image_mode = true; }},
       {"cancelled run", [](WriteOfferState& s) { s.run_cancelled = true; }},
   };

@@ -43,7 +43,7 @@ TEST(WriteTask, TheEngineRefusesADiskThatDoesNotExistAndWritesNothing) {
   RunWriteTask(params, poster);  // the system's engine
   const WorkerResult* result = poster.Result();
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->operation, TaskOperation::WriteVerification);
+  EXPECT_EQ(result->operation, RunOperation::WriteVerification);
   EXPECT_FALSE(result->success);
   EXPECT_FALSE(result->cancelled);
   EXPECT_EQ(result->write_result.status, CapacityWriteStatus::Rejected);
