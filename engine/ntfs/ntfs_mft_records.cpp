@@ -1,5 +1,6 @@
 // Reading and decoding every MFT record through the runs of $MFT.
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/text.h"
 #include "engine/ntfs/attribute_list_reader.h"
@@ -59,31 +60,21 @@ void FollowMftAttributeList(ScanState& state, MftRecordInfo* mft) {
   if (mft->attribute_list_on_runs) {
     ReadAttributeListFromRuns(state.reader, state.partition_start, state.boot.cluster_bytes, mft, nullptr);
   }
-  std::vector<std::uint32_t> pending;
-  for (const AttrListEntry& entry : mft->attribute_list) {
-    const auto record = static_cast<std::uint32_t>(entry.file_reference);
-    if (entry.type != kAttrData || !entry.name.empty() || record == 0) continue;
-    if (std::find(pending.begin(), pending.end(), record) == pending.end()) pending.push_back(record);
-  }
-  // A piece may live in a record that only an earlier piece maps: each
-  // pass takes what the runs known so far reach.
+  // The list names the pieces in VCN order, and each piece is read through
+  // the runs known so far, earlier pieces included; one that lies beyond
+  // them stays unread, and the merge reports the list as incomplete.
+  std::unordered_set<std::uint32_t> tried;
   std::vector<std::uint8_t> bytes;
   MftRecordInfo piece;
-  bool progress = true;
-  while (progress && !pending.empty()) {
-    progress = false;
-    for (auto it = pending.begin(); it != pending.end();) {
-      if (!ReadOneRecord(state, *it, &bytes)) {
-        ++it;
-        continue;
-      }
-      const bool usable = ParseMftRecord(bytes, *it, kNtfsFixupStride, &piece, nullptr, state.boot.total_clusters) &&
-                          IsMftPiece(piece);
-      it = pending.erase(it);
-      if (!usable) continue;
-      state.mft_runs.insert(state.mft_runs.end(), piece.data_runs.begin(), piece.data_runs.end());
-      progress = true;
+  for (const AttrListEntry& entry : mft->attribute_list) {
+    const auto record = static_cast<std::uint32_t>(entry.file_reference);
+    if (entry.type != kAttrData || !entry.name.empty() || record == 0 || !tried.insert(record).second) continue;
+    if (!ReadOneRecord(state, record, &bytes) ||
+        !ParseMftRecord(bytes, record, kNtfsFixupStride, &piece, nullptr, state.boot.total_clusters) ||
+        !IsMftPiece(piece)) {
+      continue;
     }
+    state.mft_runs.insert(state.mft_runs.end(), piece.data_runs.begin(), piece.data_runs.end());
   }
   std::stable_sort(state.mft_runs.begin(), state.mft_runs.end(),
                    [](const DataRun& a, const DataRun& b) { return a.vcn < b.vcn; });

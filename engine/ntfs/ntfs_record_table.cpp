@@ -6,6 +6,11 @@
 namespace qorvex::ntfs_scan {
 namespace {
 
+// Lists read from clusters may name far more records than a record could
+// hold, and damaged lists may share clusters: past this many names in all,
+// further lists are taken as incomplete instead of filling memory.
+constexpr std::size_t kMaxListedRecords = std::size_t{1} << 24;
+
 std::uint16_t Saturate16(std::size_t value) { return static_cast<std::uint16_t>(std::min<std::size_t>(value, 0xFFFF)); }
 
 bool IsWin32Name(const FileNameAttr& name) {
@@ -81,7 +86,7 @@ void RecordTable::Add(const MftRecordInfo& info) {
     }
   }
   const std::size_t listed = listed_.size() - record.listed_begin;
-  record.listed_count = Saturate16(listed);
+  record.listed_count = listed_.size() > kMaxListedRecords ? 0 : Saturate16(listed);
   if (listed > record.listed_count) record.Set(TableRecord::kAttributeListIncomplete, true);
   listed_.resize(record.listed_begin + record.listed_count);
 
