@@ -360,7 +360,9 @@ TEST(NtfsImages, ExtensionRecordsJoinTheirBaseRecords) {
   const FileEntry* fragmented = FindFile(report, L"fragmented.bin");
   ASSERT_NE(fragmented, nullptr);
   std::uint32_t fragmented_record = 0;
-  for (const FlsEntry& entry : fls) fragmented_record = entry.path == L"fragmented.bin" ? entry.record : fragmented_record;
+  for (const FlsEntry& entry : fls) {
+    if (entry.path == L"fragmented.bin") fragmented_record = entry.record;
+  }
   EXPECT_EQ(fragmented->chain_clusters, 700u);
   EXPECT_EQ(fragmented->expected_clusters, 700u);
   // Pieces of one stream in three records are one stream.

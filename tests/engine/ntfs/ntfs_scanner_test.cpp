@@ -286,7 +286,8 @@ struct MovedOutFile {
                               .Base(30)
                               .NonResident(kAttrData, {{0, big, 2, false}}, 4 * 4096, 16000, L"big")
                               .Resident(kAttrData, {1, 2, 3}, L"side"));
-    builder.SetRecord(33, builder.Record().Base(30).NonResident(kAttrData, {{0, big + 2, 2, false}}, 0, 0, L"big", 0, 2));
+    builder.SetRecord(33,
+                      builder.Record().Base(30).NonResident(kAttrData, {{0, big + 2, 2, false}}, 0, 0, L"big", 0, 2));
     builder.SetRecord(16, builder.Record(true).FileName(5, L"dir"));
     builder.WriteClusters(second + 3, std::vector<std::uint8_t>(4096, 0xAB));
   }
@@ -444,7 +445,8 @@ TEST(NtfsScanner, RecordZerosListCarriesTheMftOn) {
                              .AttributeList({{kAttrData, 0, 0, 0, L""}, {kAttrData, 8, holder, 0, L""}})
                              .NonResident(kAttrData, {{0, mft, 8, false}}, 16 * 4096, 64 * 1024));
     // A reference to record 0 carries $MFT's sequence number 1.
-    builder.SetRecord(holder, builder.Record().Base(1ull << 48).NonResident(kAttrData, {{8, moved, 8, false}}, 0, 0, L"", 0, 8));
+    builder.SetRecord(holder, builder.Record().Base(1ull << 48).NonResident(kAttrData, {{8, moved, 8, false}}, 0, 0,
+                                                                            L"", 0, 8));
     AddFile(builder, 20, L"near.bin", 100, 1);
     AddFile(builder, 50, L"far.bin", 100, 1);
     auto image = builder.Build();
