@@ -53,10 +53,12 @@ void DecodeNonResident(ByteSpan record, std::size_t pos, std::uint32_t length, s
   const std::uint16_t runlist_offset = ReadLe16(record, pos + 32);
   const std::uint64_t allocated = ReadLe64(record, pos + 40);
   const std::uint64_t real_size = ReadLe64(record, pos + 48);
+  bool runs_ok = true;
   std::vector<DataRun> runs;
   if (runlist_offset < length) {
-    if (!DecodeRunlist(record.data() + pos + runlist_offset, length - runlist_offset, &runs, lowest_vcn,
-                       total_clusters)) {
+    runs_ok = DecodeRunlist(record.data() + pos + runlist_offset, length - runlist_offset, &runs, lowest_vcn,
+                            total_clusters);
+    if (!runs_ok) {
       AddIssue(issues, IssueCode::NtfsRecordInvalid, Severity::Warning,
                L"MFT 记录 " + ToWideDecimal(info->record_number) + L" 的 runlist 解析失败");
     }
@@ -66,7 +68,7 @@ void DecodeNonResident(ByteSpan record, std::size_t pos, std::uint32_t length, s
       info->all_data_runs.insert(info->all_data_runs.end(), runs.begin(), runs.end());
       if (named) {
         ++info->stream_count;
-        info->named_data_runs.push_back(NamedDataRuns{name, std::move(runs)});
+        info->named_data_runs.push_back(NamedDataRuns{name, lowest_vcn, std::move(runs)});
       } else {
         info->has_data = true;
         info->data_resident = false;
@@ -82,10 +84,17 @@ void DecodeNonResident(ByteSpan record, std::size_t pos, std::uint32_t length, s
       info->index_runs.insert(info->index_runs.end(), runs.begin(), runs.end());
       break;
     case kAttrAttributeList:
+      // Its entries are read through these runs by the caller; a list whose
+      // runlist is malformed cannot be read whole.
       info->has_attribute_list = true;
       info->attribute_list_incomplete = true;
+      info->attribute_list_on_runs = runs_ok;
+      info->attribute_list_bytes = real_size;
+      if (runs_ok) info->attribute_list_runs = runs;
+      info->other_runs.insert(info->other_runs.end(), runs.begin(), runs.end());
       break;
     default:
+      info->other_runs.insert(info->other_runs.end(), runs.begin(), runs.end());
       break;
   }
 }
@@ -97,10 +106,13 @@ void DecodeResident(ByteSpan record, std::size_t pos, std::uint32_t length, std:
   if (!InBounds(length, value_offset, value_length)) return;
   const std::uint8_t* value = record.data() + pos + value_offset;
   switch (type) {
-    case kAttrAttributeList:
+    case kAttrAttributeList: {
       info->has_attribute_list = true;
-      ParseAttributeList(value, value_length, &info->attribute_list);
+      std::size_t decoded = 0;
+      ParseAttributeList(value, value_length, &info->attribute_list, &decoded);
+      if (decoded != value_length) info->attribute_list_incomplete = true;
       break;
+    }
     case kAttrFileName:
       ParseFileNameAttribute(value, value_length, &info->file_names);
       break;
@@ -173,8 +185,10 @@ void ParseFileNameAttribute(const std::uint8_t* value, std::size_t length, std::
   names->push_back(std::move(name));
 }
 
-void ParseAttributeList(const std::uint8_t* value, std::size_t length, std::vector<AttrListEntry>* entries) {
+void ParseAttributeList(const std::uint8_t* value, std::size_t length, std::vector<AttrListEntry>* entries,
+                        std::size_t* decoded) {
   constexpr std::size_t kMinEntry = 26;
+  if (decoded) *decoded = 0;
   if (!value || !entries || length < kMinEntry) return;
   const ByteSpan view(value, length);
   std::size_t pos = 0;
@@ -194,6 +208,7 @@ void ParseAttributeList(const std::uint8_t* value, std::size_t length, std::vect
     }
     entries->push_back(std::move(entry));
     pos += entry_length;
+    if (decoded) *decoded = pos;
   }
 }
 

@@ -55,6 +55,7 @@ struct AttrListEntry {
 // stream of $BadClus that maps the bad clusters.
 struct NamedDataRuns {
   std::wstring name;
+  std::uint64_t lowest_vcn = 0;  // not 0 in the later pieces of a stream split over records
   std::vector<DataRun> runs;
 };
 
@@ -80,11 +81,20 @@ struct MftRecordInfo {
   bool data_sparse = false;
   std::vector<DataRun> all_data_runs;
   std::vector<DataRun> index_runs;
+  // Runs of every other non-resident attribute ($ATTRIBUTE_LIST, $BITMAP,
+  // ...): clusters the record holds that no stream counts.
+  std::vector<DataRun> other_runs;
   std::uint32_t stream_count = 0;
   std::vector<NamedDataRuns> named_data_runs;
   bool has_attribute_list = false;
   std::vector<AttrListEntry> attribute_list;
+  // Set for a non-resident list until ReadAttributeListFromRuns has read it,
+  // and for a list whose entries do not decode to its end.
   bool attribute_list_incomplete = false;
+  // A non-resident list whose runlist decoded: where to read it.
+  bool attribute_list_on_runs = false;
+  std::uint64_t attribute_list_bytes = 0;
+  std::vector<DataRun> attribute_list_runs;
   bool compressed = false;
   bool encrypted = false;
   bool sparse = false;
@@ -110,8 +120,11 @@ inline bool ParseMftRecord(const std::vector<std::uint8_t>& bytes, std::uint32_t
 
 // Appends at most one $FILE_NAME decoded from a resident value.
 void ParseFileNameAttribute(const std::uint8_t* value, std::size_t length, std::vector<FileNameAttr>* names);
-// Appends the entries of a resident $ATTRIBUTE_LIST value.
-void ParseAttributeList(const std::uint8_t* value, std::size_t length, std::vector<AttrListEntry>* entries);
+// Appends the entries of an $ATTRIBUTE_LIST value.  `decoded`, when given,
+// receives the number of bytes the entries cover: less than `length` when an
+// entry stops the decoding.
+void ParseAttributeList(const std::uint8_t* value, std::size_t length, std::vector<AttrListEntry>* entries,
+                        std::size_t* decoded = nullptr);
 
 // `count` little-endian UTF-16 code units, taken as they are.
 std::wstring Utf16LeToWString(const std::uint8_t* bytes, std::size_t count);

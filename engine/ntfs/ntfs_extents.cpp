@@ -30,9 +30,10 @@ std::uint64_t CeilClusters(std::uint64_t bytes, std::uint64_t cluster_bytes) {
 void FindCrossLinks(ScanState& state) {
   std::vector<Extent> extents;
   const RecordTable& table = state.table;
+  // Every record counts the runs it holds itself, extension records too, so
+  // that each run counts once whether or not a list joins it to its base.
   for (const TableRecord& record : table.Records()) {
-    if (record.Has(TableRecord::kHasBase)) continue;
-    for (const auto runs : {table.DataRuns(record), table.NamedRuns(record), table.IndexRuns(record)}) {
+    for (const auto runs : {table.DataRuns(record), table.OtherRuns(record), table.IndexRuns(record)}) {
       for (const DataRun& run : runs) {
         if (run.sparse) continue;
         extents.push_back({run.lcn, run.length, record.record_number});

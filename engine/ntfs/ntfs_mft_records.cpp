@@ -1,7 +1,9 @@
 // Reading and decoding every MFT record through the runs of $MFT.
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/text.h"
+#include "engine/ntfs/attribute_list_reader.h"
 #include "engine/ntfs/ntfs_scan_state.h"
 
 namespace qorvex::ntfs_scan {
@@ -36,7 +38,47 @@ void KeepSystemFile(ScanState& state, const MftRecordInfo& info) {
   }
 }
 
+// One record of $MFT read on its own through the runs known so far.
+bool ReadOneRecord(ScanState& state, std::uint32_t record, std::vector<std::uint8_t>* bytes) {
+  bytes->resize(state.boot.record_size);
+  return ReadFromRuns(state.reader, state.mft_runs, state.partition_start, state.boot.cluster_bytes,
+                      std::uint64_t{record} * state.boot.record_size, bytes->data(), bytes->size(), nullptr);
+}
+
+// An extension record of $MFT that holds a later piece of its $DATA.
+bool IsMftPiece(const MftRecordInfo& info) {
+  return info.in_use && info.has_base && static_cast<std::uint32_t>(info.base_reference) == 0 && info.has_data &&
+         !info.data_resident;
+}
+
 }  // namespace
+
+void FollowMftAttributeList(ScanState& state, MftRecordInfo* mft) {
+  if (!mft->has_attribute_list || !state.options.follow_attribute_lists) return;
+  // The list itself lies outside the MFT; what it names is found again, and
+  // reported, when the records are merged.
+  if (mft->attribute_list_on_runs) {
+    ReadAttributeListFromRuns(state.reader, state.partition_start, state.boot.cluster_bytes, mft, nullptr);
+  }
+  // The list names the pieces in VCN order, and each piece is read through
+  // the runs known so far, earlier pieces included; one that lies beyond
+  // them stays unread, and the merge reports the list as incomplete.
+  std::unordered_set<std::uint32_t> tried;
+  std::vector<std::uint8_t> bytes;
+  MftRecordInfo piece;
+  for (const AttrListEntry& entry : mft->attribute_list) {
+    const auto record = static_cast<std::uint32_t>(entry.file_reference);
+    if (entry.type != kAttrData || !entry.name.empty() || record == 0 || !tried.insert(record).second) continue;
+    if (!ReadOneRecord(state, record, &bytes) ||
+        !ParseMftRecord(bytes, record, kNtfsFixupStride, &piece, nullptr, state.boot.total_clusters) ||
+        !IsMftPiece(piece)) {
+      continue;
+    }
+    state.mft_runs.insert(state.mft_runs.end(), piece.data_runs.begin(), piece.data_runs.end());
+  }
+  std::stable_sort(state.mft_runs.begin(), state.mft_runs.end(),
+                   [](const DataRun& a, const DataRun& b) { return a.vcn < b.vcn; });
+}
 
 std::uint64_t ScanState::BulkReadClusters() const {
   return boot.cluster_bytes == 0 ? 1 : std::max<std::uint64_t>(1, kBulkReadBytes / boot.cluster_bytes);
@@ -91,6 +133,11 @@ bool ReadMftRecords(ScanState& state, std::wstring* error) {
     if (!info.in_use) {
       ++state.deleted;
       continue;
+    }
+    // A list kept outside the record is read here, while the record is at
+    // hand; one that cannot be read stays incomplete.
+    if (info.attribute_list_on_runs && !info.has_base && state.options.follow_attribute_lists) {
+      ReadAttributeListFromRuns(state.reader, state.partition_start, cluster_bytes, &info, nullptr);
     }
     KeepSystemFile(state, info);
     state.table.Add(info);

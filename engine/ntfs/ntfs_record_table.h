@@ -28,26 +28,35 @@ struct TableRecord {
     kReparse = 1 << 8,
     kHasAttributeList = 1 << 9,
     kAttributeListIncomplete = 1 << 10,
+    kNameWin32 = 1 << 11,  // the kept name is a Win32 one (namespace 1 or 3)
   };
 
   std::uint64_t data_size = 0;
   std::uint64_t data_allocated = 0;
-  std::uint64_t parent_reference = 0;  // of the preferred name
+  std::uint64_t parent_reference = 0;  // of the kept name
   std::uint64_t name_begin = 0;
-  std::uint64_t runs_begin = 0;  // unnamed $DATA runs, then named $DATA runs, then index runs
+  std::uint64_t runs_begin = 0;  // unnamed $DATA runs, then the other runs, then index runs
   std::uint32_t record_number = 0;
+  std::uint32_t base_record = 0;  // of an extension record
   std::uint32_t data_run_count = 0;
-  std::uint32_t named_run_count = 0;
+  std::uint32_t other_run_count = 0;
   std::uint32_t index_run_count = 0;
-  std::uint32_t stream_count = 0;
+  std::uint32_t stream_count = 0;  // named $DATA streams that begin in this record
   std::uint32_t listed_begin = 0;
-  std::uint16_t listed_count = 0;  // records the attribute list names for the unnamed $DATA
+  std::uint16_t listed_count = 0;  // other records the attribute list names
   std::uint16_t name_length = 0;
   std::uint16_t name_count = 0;  // $FILE_NAME attributes
   std::uint16_t flags = 0;
 
   bool Has(Flag flag) const { return (flags & flag) != 0; }
   void Set(Flag flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
+};
+
+// A record that an attribute list names, and whether the list puts a piece of
+// the unnamed $DATA there.
+struct ListedRecord {
+  std::uint32_t record = 0;
+  bool holds_data = false;
 };
 
 class RecordTable {
@@ -64,13 +73,16 @@ class RecordTable {
 
   std::wstring_view Name(const TableRecord& record) const;
   std::span<const DataRun> DataRuns(const TableRecord& record) const;
-  std::span<const DataRun> NamedRuns(const TableRecord& record) const;
+  // Runs of named $DATA and of the attributes other than $DATA and
+  // $INDEX_ALLOCATION: clusters the record holds that only the extents count.
+  std::span<const DataRun> OtherRuns(const TableRecord& record) const;
   std::span<const DataRun> IndexRuns(const TableRecord& record) const;
-  // Records other than this one that hold parts of its unnamed $DATA, in
-  // list order (each may appear more than once).
-  std::span<const std::uint32_t> ListedRecords(const TableRecord& record) const;
+  // Records other than this one that its attribute list names, each once,
+  // in the order the list first names them.
+  std::span<const ListedRecord> ListedRecords(const TableRecord& record) const;
 
-  // Rewrites a record's runs with `extra` appended to its unnamed $DATA.
+  // Rewrites a record's runs with `extra` added to its unnamed $DATA, all in
+  // ascending VCN.
   void AppendDataRuns(TableRecord* record, std::span<const DataRun> extra);
 
  private:
@@ -79,7 +91,7 @@ class RecordTable {
   std::vector<TableRecord> records_;
   std::vector<DataRun> runs_;
   std::wstring names_;
-  std::vector<std::uint32_t> listed_;
+  std::vector<ListedRecord> listed_;
 };
 
 // The path builder's view of the table.  Paths are cached only for records

@@ -84,7 +84,12 @@ struct ScanState {
   bool Cancelled() const { return options.cancel && options.cancel->load(); }
 };
 
+// Adds to the MFT runs the pieces of $MFT's $DATA that record 0's attribute
+// list places in other records, as far as the runs known so far reach them.
+void FollowMftAttributeList(ScanState& state, MftRecordInfo* mft);
 bool ReadMftRecords(ScanState& state, std::wstring* error);
+// Runs before MergeAttributeLists, while every record holds only its own runs.
+void FindCrossLinks(ScanState& state);
 void MergeAttributeLists(ScanState& state);
 void CollectStatistics(ScanState& state);
 // The chain-length test of one base file record, with its resolved path.
@@ -92,7 +97,6 @@ void CheckChainLength(ScanState& state, const TableRecord& record, const std::ws
 // Reads the head and tail of one file; findings go to state.sample_issues.
 // True when both reads succeeded.
 bool SampleFileData(ScanState& state, const TableRecord& record, const std::wstring& path);
-void FindCrossLinks(ScanState& state);
 void ReadBitmap(ScanState& state);
 void CountBadClusters(ScanState& state);
 void CompareMirror(ScanState& state);

@@ -47,8 +47,8 @@ bool OpenVolume(ScanState& state, std::wstring* error) {
     return Fail(report, IssueCode::NtfsRecordInvalid, L"无法解析 $MFT 记录 0", error);
   }
 
-  // Record 0's own attribute list is not followed: its runs are the MFT's.
   state.mft_runs = mft.data_runs;
+  ntfs_scan::FollowMftAttributeList(state, &mft);
   state.record_count = mft.data_size / record_size;
   const std::uint64_t limit = std::min(state.options.max_mft_records, kMaxRecordNumbers);
   if (limit < state.record_count) {
@@ -139,9 +139,9 @@ bool ScanNtfs(IRandomReader& reader, const PartitionEntry& partition, const Anal
   if (!OpenVolume(state, error)) return false;
   if (!ntfs_scan::ReadMftRecords(state, error)) return false;
 
+  ntfs_scan::FindCrossLinks(state);
   ntfs_scan::MergeAttributeLists(state);
   ntfs_scan::CollectStatistics(state);
-  ntfs_scan::FindCrossLinks(state);
   ntfs_scan::ReadBitmap(state);
   ntfs_scan::CountBadClusters(state);
   ntfs_scan::CompareMirror(state);

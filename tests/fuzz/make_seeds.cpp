@@ -2,6 +2,7 @@
 // fixture images (SORVADER_FIXTURES) and small volumes from the builders the
 // tests use.
 //   fuzz_make_seeds OUTDIR
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,14 @@ Bytes SmallNtfsVolume() {
                             .NonResident(kAttrData, {{0, data, 4, false}}, 4096, 4096));
   builder.SetRecord(19, builder.Record().Base(18).NonResident(kAttrData, {{0, data + 2, 4, false}}, 0, 0, L"", 0, 4));
   builder.SetRecord(20, builder.Record().FileName(99, L"orphan.txt").Resident(kAttrData, {9}));
+  // A list kept in a cluster, naming the record that holds the file's name.
+  const Bytes list = EncodeAttributeList({{kAttrFileName, 0, 22, 0, L""}, {kAttrData, 0, 21, 1, L""}});
+  const std::uint64_t list_lcn = builder.Allocate(1);
+  builder.WriteClusters(list_lcn, list);
+  builder.SetRecord(21, builder.Record()
+                            .NonResident(kAttrAttributeList, {{0, list_lcn, 1, false}}, 512, list.size())
+                            .Resident(kAttrData, {4, 3, 2, 1}));
+  builder.SetRecord(22, builder.Record().Base(21).FileName(16, L"moved.txt"));
   builder.WriteClusters(data, Bytes{0, 0, 0, 0x18, 'f', 't', 'y', 'p'});
   return builder.Build();
 }
@@ -73,6 +82,19 @@ Bytes SmallFat32Volume() {
   builder.AddFile(Fat32Builder::kRoot, L"a file with a long name.txt", 700);
   builder.AddFile(Fat32Builder::kRoot, L"SHORT.TXT", 10);
   return builder.Image();
+}
+
+// The fuzz_attribute_list layout of a list stored in clusters: a runlist
+// that maps the list to cluster 1 of the input, the list's size, the list.
+Bytes StoredListSeed(const Bytes& list) {
+  const std::uint64_t clusters = (list.size() + 511) / 512;
+  const Bytes runlist = EncodeRunlist({{0, 1, clusters, false}});
+  Bytes seed(512, 0);
+  seed[0] = static_cast<std::uint8_t>(runlist.size());
+  std::copy(runlist.begin(), runlist.end(), seed.begin() + 1);
+  PutLe32(seed, 1 + runlist.size(), static_cast<std::uint32_t>(list.size()));
+  seed.insert(seed.end(), list.begin(), list.end());
+  return seed;
 }
 
 void FromNtfsFixture(const std::wstring& image, const std::string& tag) {
@@ -98,6 +120,15 @@ void FromNtfsFixture(const std::wstring& image, const std::string& tag) {
       const Bytes encoded = EncodeRunlist(*runs);
       runlist.insert(runlist.end(), encoded.begin(), encoded.end());
       Seed("fuzz_runlist", name + (runs == &info.data_runs ? "_data" : "_index"), runlist);
+    }
+    // A list kept in clusters (ntfs-3g's lists fit in one run).
+    if (info.attribute_list_on_runs && !info.attribute_list_runs.empty()) {
+      const std::uint64_t size = ntfs.Bytes().size();
+      const std::uint64_t start = std::min(info.attribute_list_runs[0].lcn * ntfs.Boot().cluster_bytes, size);
+      const std::uint64_t length = std::min(info.attribute_list_bytes, size - start);
+      const auto first = ntfs.Bytes().begin() + static_cast<std::ptrdiff_t>(start);
+      Seed("fuzz_attribute_list", name + "_stored",
+           StoredListSeed(Bytes(first, first + static_cast<std::ptrdiff_t>(length))));
     }
   }
 }
@@ -160,6 +191,10 @@ int main(int argc, char** argv) {
   FromNtfsFixture(L"ntfs_s4096_c4096.img", "s4096_c4096");
   FromNtfsFixture(L"ntfs_s512_c512.img", "s512_c512");
   FromNtfsFixture(L"ntfs_s512_c65536.img", "s512_c65536");
+  FromNtfsFixture(L"ntfs_lists.img", "lists");
+  Seed("fuzz_attribute_list", "builder_stored",
+       StoredListSeed(EncodeAttributeList({{kAttrFileName, 0, 30, 1, L""}, {kAttrData, 4, 31, 0, L""},
+                                           {kAttrData, 0, 32, 2, L"ads"}})));
   FromFile(L"mbr_table.img", "fuzz_mbr", "mbr_table", 512);
   FromFile(L"mbr_gpt.img", "fuzz_mbr", "mbr_gpt", 512);
   FromFile(L"mbr_fat32_s512.img", "fuzz_fat32_boot", "mbr_fat32_s512", 64 << 10);

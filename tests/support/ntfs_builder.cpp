@@ -125,6 +125,10 @@ MftRecordBuilder& MftRecordBuilder::NonResidentRaw(std::uint32_t type, const std
 }
 
 MftRecordBuilder& MftRecordBuilder::AttributeList(const std::vector<AttrListItem>& items) {
+  return Resident(0x20, EncodeAttributeList(items));
+}
+
+std::vector<std::uint8_t> EncodeAttributeList(const std::vector<AttrListItem>& items) {
   std::vector<std::uint8_t> value;
   for (const AttrListItem& item : items) {
     std::vector<std::uint8_t> entry(Align8(26 + 2 * item.name.size()), 0);
@@ -138,7 +142,7 @@ MftRecordBuilder& MftRecordBuilder::AttributeList(const std::vector<AttrListItem
     PutUtf16(entry, 26, item.name);
     value.insert(value.end(), entry.begin(), entry.end());
   }
-  return Resident(0x20, value);
+  return value;
 }
 
 MftRecordBuilder& MftRecordBuilder::VolumeInformation(std::uint8_t major, std::uint8_t minor, std::uint16_t flags) {

@@ -23,6 +23,10 @@ struct AttrListItem {
   std::wstring name;
 };
 
+// The value of an $ATTRIBUTE_LIST holding `items`, resident or written into
+// clusters for a non-resident list.
+std::vector<std::uint8_t> EncodeAttributeList(const std::vector<AttrListItem>& items);
+
 class MftRecordBuilder {
  public:
   explicit MftRecordBuilder(std::uint32_t record_size = 1024) : record_size_(record_size) {}

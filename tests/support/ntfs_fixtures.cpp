@@ -87,6 +87,15 @@ std::map<std::uint32_t, std::string> LoadAttributeLists(const std::wstring& imag
   return lists;
 }
 
+std::map<std::uint32_t, DataClusters> LoadDataClusters(const std::wstring& image) {
+  std::map<std::uint32_t, DataClusters> clusters;
+  for (const std::string& line : Lines(LoadFixtureText(image + L".data"))) {
+    const std::vector<std::string> fields = Split(line, ' ');
+    if (fields.size() == 3) clusters[std::stoul(fields[0])] = {std::stoull(fields[1]), std::stoull(fields[2])};
+  }
+  return clusters;
+}
+
 bool NtfsImage::Load(const std::wstring& image) {
   FileReader reader;
   if (!reader.Open(FixturePath(image), nullptr) || reader.Size() < 512) return false;

@@ -29,6 +29,12 @@ std::vector<FlsEntry> LoadFls(const std::wstring& image);
 std::map<std::uint32_t, std::uint32_t> LoadLinks(const std::wstring& image);
 // Record number to "Resident" or "Non-Resident" for records with an attribute list.
 std::map<std::uint32_t, std::string> LoadAttributeLists(const std::wstring& image);
+// The allocated clusters of a non-resident unnamed $DATA as istat lists them.
+struct DataClusters {
+  std::uint64_t first = 0;  // 0 when none is allocated
+  std::uint64_t count = 0;
+};
+std::map<std::uint32_t, DataClusters> LoadDataClusters(const std::wstring& image);
 // The whole text of a fixture file, empty when missing.
 std::string LoadFixtureText(const std::wstring& name);
 // The rest of the first line that starts (after blanks) with `label`.

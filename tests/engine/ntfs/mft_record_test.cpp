@@ -101,6 +101,7 @@ TEST(MftRecord, DecodesDataStreamsAndFlags) {
                          .NonResident(kAttrData, {{0, 300, 1, false}}, 4096, 10, L"stream")
                          .Resident(kAttrData, {1, 2, 3}, L"small")
                          .NonResident(kAttrIndexAllocation, {{0, 400, 2, false}}, 8192, 8192, L"$I30")
+                         .NonResident(0xB0, {{0, 410, 1, false}}, 4096, 8, L"$I30")
                          .Resident(kAttrReparsePoint, std::vector<std::uint8_t>(16, 0))
                          .Build();
   MftRecordInfo info;
@@ -130,6 +131,9 @@ TEST(MftRecord, DecodesDataStreamsAndFlags) {
   EXPECT_EQ(info.stream_count, 2u);
   ASSERT_EQ(info.named_data_runs.size(), 1u);
   EXPECT_EQ(info.named_data_runs[0].name, L"stream");
+  EXPECT_EQ(info.named_data_runs[0].lowest_vcn, 0u);
+  ASSERT_EQ(info.other_runs.size(), 1u);  // the $BITMAP
+  EXPECT_EQ(info.other_runs[0].lcn, 410u);
   EXPECT_TRUE(info.has_reparse_point);
 }
 
@@ -171,12 +175,31 @@ TEST(MftRecord, AttributeListsResidentAndNonResident) {
   EXPECT_EQ(info.attribute_list[2].name, L"ads");
   EXPECT_EQ(info.attribute_list[2].attribute_id, 2);
 
+  // A list that stops before its end is incomplete.
+  auto value = testing::EncodeAttributeList({{kAttrData, 0, Ref(31), 0, L""}});
+  value.resize(value.size() + 8, 0xEE);
+  const auto cut = MftRecordBuilder(1024).InUse().Resident(kAttrAttributeList, value).Build();
+  ASSERT_TRUE(ParseMftRecord(cut, 30, kNtfsFixupStride, &info, nullptr));
+  EXPECT_EQ(info.attribute_list.size(), 1u);
+  EXPECT_TRUE(info.attribute_list_incomplete);
+
+  // A non-resident list is left for the caller to read through its runs.
   const auto non_resident =
       MftRecordBuilder(1024).InUse().NonResident(kAttrAttributeList, {{0, 50, 1, false}}, 4096, 100).Build();
   ASSERT_TRUE(ParseMftRecord(non_resident, 30, kNtfsFixupStride, &info, nullptr));
   EXPECT_TRUE(info.has_attribute_list);
   EXPECT_TRUE(info.attribute_list_incomplete);
   EXPECT_TRUE(info.attribute_list.empty());
+  EXPECT_TRUE(info.attribute_list_on_runs);
+  EXPECT_EQ(info.attribute_list_bytes, 100u);
+  ASSERT_EQ(info.attribute_list_runs.size(), 1u);
+  EXPECT_EQ(info.attribute_list_runs[0].lcn, 50u);
+  EXPECT_EQ(info.other_runs.size(), 1u);  // its cluster is the record's
+
+  // One whose runlist is malformed cannot be read.
+  ASSERT_TRUE(ParseMftRecord(non_resident, 30, kNtfsFixupStride, &info, nullptr, 40));
+  EXPECT_TRUE(info.attribute_list_incomplete);
+  EXPECT_FALSE(info.attribute_list_on_runs);
 }
 
 TEST(MftRecord, AMalformedRunlistWarnsAndKeepsTheRunsBeforeIt) {

@@ -22,10 +22,11 @@ using testing::FlsEntry;
 using testing::LoadFixtureText;
 
 const std::vector<std::wstring> kFullImages = {L"ntfs_s512_c4096.img", L"ntfs_s4096_c4096.img"};
+const std::wstring kListsImage = L"ntfs_lists.img";
 const std::vector<std::wstring> kImagesWithPeers = {
     L"ntfs_s512_c4096.img",  L"ntfs_s4096_c4096.img", L"ntfs_s512_c512.img",   L"ntfs_s512_c1024.img",
     L"ntfs_s512_c2048.img",  L"ntfs_s512_c8192.img",  L"ntfs_s512_c16384.img", L"ntfs_s512_c32768.img",
-    L"ntfs_s512_c65536.img",
+    L"ntfs_s512_c65536.img", kListsImage,
 };
 
 std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
@@ -74,6 +75,21 @@ const FileEntry* FindFile(const AnalysisReport& report, const std::wstring& path
 void ExpectFixtures(const std::wstring& image) {
   ASSERT_TRUE(testing::FixtureExists(image)) << Narrow(image);
   ASSERT_TRUE(testing::FixtureExists(image + L".fls")) << Narrow(image);
+}
+
+// The file of the record that fls lists under `path`, whichever of the
+// record's names the scanner shows it under.
+const FileEntry* FindRecordFile(const AnalysisReport& report, const std::vector<FlsEntry>& fls,
+                                const std::wstring& path) {
+  std::uint32_t record = 0;
+  for (const FlsEntry& entry : fls) {
+    if (entry.path == path && !entry.deleted) record = entry.record;
+  }
+  for (const FlsEntry& entry : fls) {
+    if (entry.record != record || entry.deleted || entry.IsStream()) continue;
+    if (const FileEntry* file = FindFile(report, entry.path)) return file;
+  }
+  return nullptr;
 }
 
 TEST(NtfsImages, RecordsDecodeAsTheSleuthKitSeesThem) {
@@ -145,7 +161,7 @@ TEST(NtfsImages, ScannerListsWhatTheSleuthKitLists) {
     ExpectFixtures(image);
     const auto fls = testing::LoadFls(image);
     const auto links = testing::LoadLinks(image);
-    const auto lists = testing::LoadAttributeLists(image);
+    const auto clusters = testing::LoadDataClusters(image);
     std::map<std::wstring, const FlsEntry*> by_path;
     std::set<std::uint32_t> files;
     std::set<std::uint32_t> directories;
@@ -164,19 +180,20 @@ TEST(NtfsImages, ScannerListsWhatTheSleuthKitLists) {
     std::set<std::uint32_t> seen;
     for (const FileEntry& entry : report.file_list) {
       SCOPED_TRACE(Narrow(entry.path));
-      if (entry.path.rfind(L"[record ", 0) == 0) {
-        const std::uint32_t record = static_cast<std::uint32_t>(std::stoul(entry.path.substr(8)));
-        EXPECT_EQ(lists.count(record), 1u);
-        seen.insert(record);
-        continue;
-      }
+      // Names held in extension records count as the file's own.
       const auto found = by_path.find(entry.path);
       ASSERT_NE(found, by_path.end());
       const FlsEntry& peer = *found->second;
       EXPECT_TRUE(seen.insert(peer.record).second);
       EXPECT_EQ(entry.size_bytes, peer.size);
-      if (!lists.count(peer.record)) {
-        EXPECT_EQ(entry.hard_links, links.at(peer.record));
+      EXPECT_EQ(entry.hard_links, links.at(peer.record));
+      const auto allocated = clusters.find(peer.record);
+      if (allocated != clusters.end()) {
+        EXPECT_FALSE(entry.resident);
+        EXPECT_EQ(entry.first_cluster, allocated->second.first);
+        EXPECT_EQ(entry.chain_clusters, allocated->second.count);
+      } else {
+        EXPECT_EQ(entry.chain_clusters, 0u);
       }
     }
     EXPECT_EQ(seen, files);
@@ -215,11 +232,10 @@ TEST(NtfsImages, ScannerListsWhatTheSleuthKitLists) {
     EXPECT_EQ(report.integrity.bad_clusters, 0u);
     EXPECT_TRUE(report.integrity.bitmap_valid);
     EXPECT_EQ(CountIssues(report, IssueCode::DataSampleReadFailed), 0u);
-    // The one file whose $DATA continues in extension records named only by
-    // a non-resident attribute list: its later runs are not followed, so the
-    // records map fewer clusters than $Bitmap holds.
-    EXPECT_EQ(CountIssues(report, IssueCode::NtfsBitmapMismatch), image == L"ntfs_s512_c4096.img" ? 1u : 0u);
+    EXPECT_EQ(CountIssues(report, IssueCode::NtfsBitmapMismatch), 0u);
+    EXPECT_EQ(CountIssues(report, IssueCode::NtfsAttributeListIncomplete), 0u);
     EXPECT_EQ(CountIssues(report, IssueCode::NtfsRecordInvalid), 0u);
+    EXPECT_EQ(ntfs.orphan_records, 0u);
   }
 }
 
@@ -257,21 +273,19 @@ TEST(NtfsImages, FullContentFindings) {
     }
     EXPECT_EQ(CountIssues(report, IssueCode::DataSampleHeaderInvalid), 1u);  // not ._bad.mp4, not video.mp4
 
-    // ntfs-3g writes attribute lists non-resident: each is reported, none followed.
-    std::set<std::uint32_t> warned;
-    for (const Issue& issue : report.issues) {
-      if (issue.code != IssueCode::NtfsAttributeListIncomplete) continue;
-      const std::wstring tail = L" 的 $ATTRIBUTE_LIST 不完整";
-      ASSERT_GT(issue.detail.size(), tail.size());
-      EXPECT_EQ(issue.detail.substr(issue.detail.size() - tail.size()), tail);
-      warned.insert(static_cast<std::uint32_t>(std::stoul(issue.detail.substr(3))));
-    }
+    // ntfs-3g writes attribute lists non-resident; each is read and followed.
     std::set<std::uint32_t> non_resident;
     for (const auto& [record, residence] : testing::LoadAttributeLists(image)) {
       if (residence == "Non-Resident") non_resident.insert(record);
     }
     EXPECT_FALSE(non_resident.empty());
-    EXPECT_EQ(warned, non_resident);
+    EXPECT_EQ(CountIssues(report, IssueCode::NtfsAttributeListIncomplete), 0u);
+    const FileEntry* holes = FindFile(report, L"holes.bin");
+    ASSERT_NE(holes, nullptr);
+    EXPECT_EQ(holes->chain_clusters, 600u);  // one data cluster before each hole
+    const FileEntry* many = FindRecordFile(report, testing::LoadFls(image), L"manylinks\\target.txt");
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->hard_links, 41u);
 
     const FileEntry* symlink = FindFile(report, L"symlink.txt");
     ASSERT_NE(symlink, nullptr);
@@ -330,6 +344,68 @@ TEST(NtfsImages, SystemFilesAndUnfollowedLists) {
     }
   }
   EXPECT_EQ(unfollowed, testing::LoadAttributeLists(image).size());
+}
+
+TEST(NtfsImages, ExtensionRecordsJoinTheirBaseRecords) {
+  ExpectFixtures(kListsImage);
+  ASSERT_EQ(LoadFixtureText(kListsImage + L".features"), "lists mounted\n") << "the image was built without a mount";
+  const auto fls = testing::LoadFls(kListsImage);
+  const auto lists = testing::LoadAttributeLists(kListsImage);
+  ASSERT_EQ(lists.size(), 4u);
+  for (const auto& [record, residence] : lists) EXPECT_EQ(residence, "Non-Resident") << record;
+
+  const ScanResult scan = ScanFixture(kListsImage, InventoryOptions());
+  ASSERT_TRUE(scan.ok) << Narrow(scan.error);
+  const AnalysisReport& report = scan.report;
+  const FileEntry* fragmented = FindFile(report, L"fragmented.bin");
+  ASSERT_NE(fragmented, nullptr);
+  std::uint32_t fragmented_record = 0;
+  for (const FlsEntry& entry : fls) {
+    if (entry.path == L"fragmented.bin") fragmented_record = entry.record;
+  }
+  EXPECT_EQ(fragmented->chain_clusters, 700u);
+  EXPECT_EQ(fragmented->expected_clusters, 700u);
+  // Pieces of one stream in three records are one stream.
+  const FileEntry* streams = FindFile(report, L"streams.txt");
+  ASSERT_NE(streams, nullptr);
+  EXPECT_EQ(streams->ads_count, 1u);
+  const FileEntry* target = FindRecordFile(report, fls, L"links\\target.txt");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->hard_links, 61u);
+  EXPECT_EQ(target->size_bytes, 4u);
+  EXPECT_TRUE(target->resident);
+  EXPECT_EQ(target->ads_count, 1u);
+  const FileEntry* late = FindRecordFile(report, fls, L"named\\late.txt");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->hard_links, 31u);
+  EXPECT_EQ(late->ads_count, 1u);  // the stream sits in an extension record
+  EXPECT_EQ(scan.Ntfs().ads, 3u);
+  EXPECT_EQ(scan.Ntfs().hard_links, 3u);  // dir1's file and the two above
+  EXPECT_EQ(report.integrity.truncated, 0u);
+
+  // Unfollowed, the lists are reported and the records keep only what they
+  // hold themselves; the extents still count every run once.
+  AnalyzeOptions options = InventoryOptions();
+  options.follow_attribute_lists = false;
+  const ScanResult unfollowed = ScanFixture(kListsImage, options);
+  ASSERT_TRUE(unfollowed.ok) << Narrow(unfollowed.error);
+  std::vector<std::wstring> expected;
+  for (const auto& [record, residence] : lists) {
+    expected.push_back(L"记录 " + ToWideDecimal(record) + L" 含 $ATTRIBUTE_LIST，v1 未跟随");
+  }
+  std::vector<std::wstring> warned;
+  for (const Issue& issue : unfollowed.report.issues) {
+    if (issue.code == IssueCode::NtfsAttributeListIncomplete) warned.push_back(issue.detail);
+  }
+  EXPECT_EQ(warned, expected);
+  EXPECT_EQ(CountIssues(unfollowed.report, IssueCode::NtfsBitmapMismatch), 0u);
+  EXPECT_EQ(unfollowed.report.integrity.cross_links, 0u);
+  // ntfs-3g may move the file's name out with its later runs.
+  const FileEntry* head = FindFile(unfollowed.report, L"fragmented.bin");
+  if (!head) head = FindFile(unfollowed.report, L"[record " + ToWideDecimal(fragmented_record) + L"]");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->size_bytes, fragmented->size_bytes);
+  EXPECT_LT(head->chain_clusters, 700u);
 }
 
 TEST(NtfsImages, ClustersOfMoreThan128Sectors) {

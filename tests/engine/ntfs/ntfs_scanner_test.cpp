@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <variant>
 
 #include "engine/core/text.h"
@@ -15,8 +16,10 @@
 namespace qorvex {
 namespace {
 
+using testing::AttrListItem;
 using testing::FaultyReader;
 using testing::MemoryReader;
+using testing::MftRecordBuilder;
 using testing::NtfsImageBuilder;
 
 struct Result {
@@ -69,6 +72,18 @@ void AddFile(NtfsImageBuilder& builder, std::uint32_t record, const std::wstring
                                 .NonResident(kAttrData, {{0, lcn, clusters, false}}, clusters * builder.ClusterBytes(),
                                              size));
   if (!content.empty()) builder.WriteClusters(lcn, content);
+}
+
+// A record's $ATTRIBUTE_LIST kept in fresh clusters, as ntfs-3g writes even
+// short lists.
+MftRecordBuilder& NonResidentList(NtfsImageBuilder& builder, MftRecordBuilder& record,
+                                  const std::vector<AttrListItem>& items) {
+  const std::vector<std::uint8_t> value = testing::EncodeAttributeList(items);
+  const std::uint64_t clusters = (value.size() + builder.ClusterBytes() - 1) / builder.ClusterBytes();
+  const std::uint64_t lcn = builder.Allocate(clusters);
+  builder.WriteClusters(lcn, value);
+  return record.NonResident(kAttrAttributeList, {{0, lcn, clusters, false}}, clusters * builder.ClusterBytes(),
+                            value.size());
 }
 
 TEST(NtfsScanner, OpeningFailures) {
@@ -238,26 +253,220 @@ TEST(NtfsScanner, AttributeListsMergeEachExtensionOnce) {
   EXPECT_EQ(result.Ntfs().in_use_records, 5u + 5u);  // 0, 1, 5, 6, 7 and the five above
 }
 
-TEST(NtfsScanner, AttributeListsThatCannotBeFollowed) {
+// Record 30 keeps its list in a cluster of its own, its DOS name, and the
+// first part of its $DATA; its Win32 name, the rest of its $DATA and its two
+// streams lie in extension records: "big" is split over records 32 and 33,
+// "side" lies whole in record 32.
+struct MovedOutFile {
   NtfsImageBuilder builder;
-  builder.SetRecord(30, builder.Record()
-                            .FileName(5, L"broken.bin")
-                            .AttributeList({{kAttrData, 0, 31, 0, L""}})
-                            .NonResident(kAttrData, {{0, builder.Allocate(1), 1, false}}, 8192, 8192));
-  builder.SetRecord(33, builder.Record().FileName(5, L"far.bin").NonResident(kAttrAttributeList, {{0, 9, 1, false}},
-                                                                           4096, 64));
-  Result result = Scan(builder.Build());
-  ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.Details(IssueCode::NtfsAttributeListIncomplete),
-            (std::vector<std::wstring>{L"记录 30 的 $ATTRIBUTE_LIST 不完整", L"记录 33 的 $ATTRIBUTE_LIST 不完整"}));
-  EXPECT_EQ(result.report.integrity.truncated, 0u);  // an incomplete record is not measured
+  std::uint64_t first = 0;
+  std::uint64_t big = 0;
 
+  MovedOutFile() {
+    first = builder.Allocate(4);
+    const std::uint64_t second = builder.Allocate(4);
+    big = builder.Allocate(4);
+    auto base = builder.Record();
+    NonResidentList(builder, base,
+                    {{kAttrFileName, 0, 30, 3, L""},
+                     {kAttrFileName, 0, 31, 4, L""},
+                     {kAttrData, 0, 30, 0, L""},
+                     {kAttrData, 4, 31, 0, L""},
+                     {kAttrData, 0, 32, 0, L"big"},
+                     {kAttrData, 2, 33, 0, L"big"},
+                     {kAttrData, 0, 32, 1, L"side"}})
+        .FileName(16, L"MOVED~1.BIN", kNamespaceDos)
+        .NonResident(kAttrData, {{0, first, 4, false}}, 8 * 4096, 30000);
+    builder.SetRecord(30, base);
+    builder.SetRecord(31, builder.Record()
+                              .Base(30)
+                              .FileName(16, L"moved out.bin", kNamespaceWin32)
+                              .NonResident(kAttrData, {{0, second, 4, false}}, 0, 0, L"", 0, 4));
+    builder.SetRecord(32, builder.Record()
+                              .Base(30)
+                              .NonResident(kAttrData, {{0, big, 2, false}}, 4 * 4096, 16000, L"big")
+                              .Resident(kAttrData, {1, 2, 3}, L"side"));
+    builder.SetRecord(33,
+                      builder.Record().Base(30).NonResident(kAttrData, {{0, big + 2, 2, false}}, 0, 0, L"big", 0, 2));
+    builder.SetRecord(16, builder.Record(true).FileName(5, L"dir"));
+    builder.WriteClusters(second + 3, std::vector<std::uint8_t>(4096, 0xAB));
+  }
+};
+
+TEST(NtfsScanner, NonResidentListsJoinTheirExtensionRecords) {
+  MovedOutFile file;
+  const auto image = file.builder.Build();
+  Result result = Scan(image);
+  ASSERT_TRUE(result.ok);
+  EXPECT_TRUE(result.Details(IssueCode::NtfsAttributeListIncomplete).empty());
+  EXPECT_TRUE(result.Details(IssueCode::NtfsBitmapMismatch).empty());
+  EXPECT_TRUE(result.Details(IssueCode::DataSampleReadFailed).empty());  // the tail lies in record 31
+  EXPECT_EQ(result.report.integrity.cross_links, 0u);
+  EXPECT_EQ(result.report.integrity.truncated, 0u);
+  const FileEntry* moved = result.File(L"dir\\moved out.bin");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->size_bytes, 30000u);
+  EXPECT_EQ(moved->first_cluster, file.first);
+  EXPECT_EQ(moved->chain_clusters, 8u);
+  EXPECT_EQ(moved->hard_links, 2u);
+  EXPECT_EQ(moved->ads_count, 2u);
+  EXPECT_EQ(result.Ntfs().hard_links, 1u);
+  EXPECT_EQ(result.Ntfs().ads, 2u);
+  EXPECT_EQ(result.Ntfs().orphan_records, 0u);
+  EXPECT_EQ(result.report.file_count, 1u);
+
+  // Unfollowed, the base record keeps only what it holds, and every run
+  // still counts once.
   AnalyzeOptions options = Options();
   options.follow_attribute_lists = false;
-  result = Scan(builder.Build(), options);
+  result = Scan(image, options);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.Details(IssueCode::NtfsAttributeListIncomplete),
-            (std::vector<std::wstring>{L"记录 30 含 $ATTRIBUTE_LIST，v1 未跟随", L"记录 33 含 $ATTRIBUTE_LIST，v1 未跟随"}));
+            (std::vector<std::wstring>{L"记录 30 含 $ATTRIBUTE_LIST，v1 未跟随"}));
+  EXPECT_TRUE(result.Details(IssueCode::NtfsBitmapMismatch).empty());
+  const FileEntry* alone = result.File(L"dir\\MOVED~1.BIN");
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->chain_clusters, 4u);
+  EXPECT_EQ(alone->hard_links, 1u);
+  EXPECT_EQ(alone->ads_count, 0u);
+}
+
+TEST(NtfsScanner, AttributeListsThatCannotBeFollowed) {
+  struct Case {
+    const char* what;
+    std::function<void(NtfsImageBuilder&)> build;
+    std::vector<std::wstring> warnings;  // besides "记录 30 的 $ATTRIBUTE_LIST 不完整"
+    bool fail_list_read = false;
+  };
+  const std::vector<AttrListItem> to_31 = {{kAttrFileName, 0, 31, 0, L""}};
+  const auto base_with = [](NtfsImageBuilder& builder, const std::vector<DataRun>& runs, std::uint64_t size) {
+    builder.SetRecord(30, builder.Record().NonResident(kAttrAttributeList, runs, 4096, size));
+  };
+  const auto extension = [](NtfsImageBuilder& builder, std::uint64_t base) {
+    builder.SetRecord(31, builder.Record().Base(base).FileName(5, L"name.bin"));
+  };
+  const std::vector<Case> cases = {
+      {"a record that is not there",
+       [&](NtfsImageBuilder& builder) {
+         auto base = builder.Record();
+         builder.SetRecord(30, NonResidentList(builder, base, to_31));
+       },
+       {}},
+      {"a record of another base",
+       [&](NtfsImageBuilder& builder) {
+         auto base = builder.Record();
+         builder.SetRecord(30, NonResidentList(builder, base, to_31));
+         extension(builder, 29);
+       },
+       {}},
+      {"runs past the volume",
+       [&](NtfsImageBuilder& builder) {
+         base_with(builder, {{0, 5000, 1, false}}, 32);
+         extension(builder, 30);
+       },
+       {L"MFT 记录 30 的 runlist 解析失败"}},
+      {"a list larger than any Windows writes",
+       [&](NtfsImageBuilder& builder) {
+         base_with(builder, {{0, builder.Allocate(1), 1, false}}, 8u << 20);
+         extension(builder, 30);
+       },
+       {}},
+      {"bytes that are no entries",
+       [&](NtfsImageBuilder& builder) {
+         const std::uint64_t lcn = builder.Allocate(1);
+         builder.WriteClusters(lcn, std::vector<std::uint8_t>(64, 0xEE));
+         base_with(builder, {{0, lcn, 1, false}}, 64);
+       },
+       {}},
+      {"an unreadable cluster",
+       [&](NtfsImageBuilder& builder) {
+         auto base = builder.Record();
+         builder.SetRecord(30, NonResidentList(builder, base, to_31));
+         extension(builder, 30);
+       },
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NtfsImageBuilder builder;
+    const std::uint64_t list_lcn = builder.Allocate(0);  // the next cluster handed out
+    c.build(builder);
+    MemoryReader reader(builder.Build());
+    FaultyReader faulty(reader);
+    if (c.fail_list_read) faulty.FailAt(list_lcn * builder.ClusterBytes());
+    const Result result = Scan(faulty);
+    ASSERT_TRUE(result.ok) << WideToUtf8(result.error);
+    std::vector<std::wstring> expected = c.warnings;
+    std::vector<std::wstring> found = result.Details(IssueCode::NtfsRecordInvalid);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(result.Details(IssueCode::NtfsAttributeListIncomplete),
+              (std::vector<std::wstring>{L"记录 30 的 $ATTRIBUTE_LIST 不完整"}));
+    EXPECT_EQ(result.report.integrity.truncated, 0u);  // an incomplete record is not measured
+  }
+}
+
+TEST(NtfsScanner, ExtensionRecordsKeepTheirOwnRunsInTheSweep) {
+  // The later piece of record 30's $DATA overlaps record 40's file.
+  NtfsImageBuilder builder;
+  const std::uint64_t own = builder.Allocate(2);
+  const std::uint64_t later = builder.Allocate(100);
+  auto base = builder.Record();
+  NonResidentList(builder, base, {{kAttrData, 0, 30, 0, L""}, {kAttrData, 2, 31, 0, L""}})
+      .FileName(5, L"long.bin")
+      .NonResident(kAttrData, {{0, own, 2, false}}, 102 * 4096, 102 * 4096);
+  builder.SetRecord(30, base);
+  builder.SetRecord(31, builder.Record().Base(30).NonResident(kAttrData, {{2, later, 100, false}}, 0, 0, L"", 0, 2));
+  builder.SetRecord(40, builder.Record().FileName(5, L"other.bin").NonResident(kAttrData, {{0, later + 99, 1, false}},
+                                                                             4096, 4096));
+  const auto image = builder.Build();
+  for (const bool follow : {true, false}) {
+    SCOPED_TRACE(follow);
+    AnalyzeOptions options = Options();
+    options.follow_attribute_lists = follow;
+    const Result result = Scan(image, options);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.Details(IssueCode::NtfsBitmapMismatch).empty());
+    EXPECT_EQ(result.report.integrity.cross_link_details,
+              (std::vector<std::wstring>{L"簇 " + ToWideDecimal(later + 99) + L" 重叠: 记录 31 与记录 40"}));
+  }
+}
+
+TEST(NtfsScanner, RecordZerosListCarriesTheMftOn) {
+  // 64 records in 16 clusters; record 0 maps the first 8 (records 0-31)
+  // and its list puts the other 8 in the record that holds the rest.
+  for (const std::uint32_t holder : {std::uint32_t{15}, std::uint32_t{40}}) {
+    SCOPED_TRACE(holder);
+    NtfsImageBuilder builder;
+    const std::uint64_t moved = builder.Allocate(8);
+    const std::uint64_t mft = builder.MftLcn();
+    builder.SetRecord(0, builder.Record()
+                             .FileName(5, L"$MFT", 3)
+                             .AttributeList({{kAttrData, 0, 0, 0, L""}, {kAttrData, 8, holder, 0, L""}})
+                             .NonResident(kAttrData, {{0, mft, 8, false}}, 16 * 4096, 64 * 1024));
+    // A reference to record 0 carries $MFT's sequence number 1.
+    builder.SetRecord(holder, builder.Record().Base(1ull << 48).NonResident(kAttrData, {{8, moved, 8, false}}, 0, 0,
+                                                                            L"", 0, 8));
+    AddFile(builder, 20, L"near.bin", 100, 1);
+    AddFile(builder, 50, L"far.bin", 100, 1);
+    auto image = builder.Build();
+    // Records 32 to 63 move to their new clusters; their old place reads as zeros.
+    const auto from = image.begin() + static_cast<std::ptrdiff_t>((mft + 8) * 4096);
+    std::copy(from, from + 8 * 4096, image.begin() + static_cast<std::ptrdiff_t>(moved * 4096));
+    std::fill(from, from + 8 * 4096, 0);
+    const Result result = Scan(image);
+    ASSERT_TRUE(result.ok) << WideToUtf8(result.error);
+    EXPECT_NE(result.File(L"near.bin"), nullptr);
+    if (holder == 15) {
+      EXPECT_NE(result.File(L"far.bin"), nullptr);
+      EXPECT_TRUE(result.Details(IssueCode::NtfsAttributeListIncomplete).empty());
+    } else {
+      // The record that maps records 32-63 is one of them: out of reach.
+      EXPECT_EQ(result.File(L"far.bin"), nullptr);
+      EXPECT_EQ(result.Details(IssueCode::NtfsAttributeListIncomplete),
+                (std::vector<std::wstring>{L"记录 0 的 $ATTRIBUTE_LIST 不完整"}));
+    }
+  }
 }
 
 TEST(NtfsScanner, CrossLinksNameTheFarthestReachingRecord) {
