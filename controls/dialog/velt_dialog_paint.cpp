@@ -51,7 +51,11 @@ void CVeltDialogEx::EraseInto(HDC dc) {
   if (SizeGripActive(CustomFrameOn(), title_bar_.options().sizeGrip, true, GetStyle(), ::IsZoomed(m_hWnd) != FALSE,
                      client, dpi)) {
     PaintSizeGrip(dc, client, dpi, palette_.GetColor(ColorRole::TextSecondary, theme_));
-    last_grip_ = SizeGripSquare(client, dpi);
+    const RECT square = SizeGripSquare(client, dpi);
+    // A resize erases the new area before WM_SIZE arrives, so the dots left
+    // at the old corner are sent for repainting here.
+    if (has_last_grip_ && !::EqualRect(&square, &last_grip_)) ::InvalidateRect(m_hWnd, &last_grip_, TRUE);
+    last_grip_ = square;
     has_last_grip_ = true;
   }
 }

@@ -1,7 +1,9 @@
 // A themed dialog with its custom frame and a few system controls, for a
 // person to look at in light and dark:
-//   dialog_demo [light|dark] [maximized] [hover] [grip]
-// hover puts the pointer's look on the close button; grip shows the size grip.
+//   dialog_demo [light|dark] [maximized] [hover] [grip] [resized]
+// hover puts the pointer on the close button; grip shows the size grip;
+// resized makes the dialog larger once it is shown (what a drag of its corner
+// does), to see that the new area is painted.
 #include <windows.h>
 
 #include <string>
@@ -24,8 +26,8 @@ constexpr int kRadioFull = 1007;
 
 class DemoDialog : public Veltkit::CVeltDialogEx {
  public:
-  DemoDialog(LPCDLGTEMPLATEW dialog_template, bool dark, bool maximized, bool hover, bool grip)
-      : maximized_(maximized), hover_(hover) {
+  DemoDialog(LPCDLGTEMPLATEW dialog_template, bool dark, bool maximized, bool hover, bool grip, bool resized)
+      : maximized_(maximized), hover_(hover), resized_(resized) {
     InitModalIndirect(dialog_template);
     Veltkit::DialogOptions options;
     options.themeMode = dark ? Veltkit::ThemeMode::Dark : Veltkit::ThemeMode::Light;
@@ -48,12 +50,20 @@ class DemoDialog : public Veltkit::CVeltDialogEx {
     ::CheckRadioButton(m_hWnd, kRadioFast, kRadioFull, kRadioFast);
     if (maximized_) ShowWindow(SW_MAXIMIZE);
     // The pointer goes to the close button once the dialog is up and shown.
-    if (hover_) SetTimer(1, 500);
+    if (hover_) SetTimer(kHoverTimer, 500);
+    if (resized_) SetTimer(kResizeTimer, 700);
     return TRUE;
   }
 
   afx_msg void OnTimer(UINT_PTR id) {
     KillTimer(id);
+    if (id == kResizeTimer) {
+      RECT window{};
+      GetWindowRect(&window);
+      SetWindowPos(nullptr, 0, 0, window.right - window.left + 240, window.bottom - window.top + 140,
+                   SWP_NOMOVE | SWP_NOZORDER);
+      return;
+    }
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     POINT close{client.right - Veltkit::ScaleForWindow(20, m_hWnd), Veltkit::ScaleForWindow(20, m_hWnd)};
@@ -63,8 +73,11 @@ class DemoDialog : public Veltkit::CVeltDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
+  static constexpr UINT_PTR kHoverTimer = 1;
+  static constexpr UINT_PTR kResizeTimer = 2;
   bool maximized_;
   bool hover_;
+  bool resized_;
 };
 
 BEGIN_MESSAGE_MAP(DemoDialog, Veltkit::CVeltDialogEx)
@@ -96,7 +109,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
       .Add(DialogTemplate::kButton, L"OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 160, 126, 50, 14)
       .Add(DialogTemplate::kButton, L"Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 218, 126, 50, 14);
   DemoDialog dialog(made.Get(), HasArgument(command_line, L"dark"), HasArgument(command_line, L"maximized"),
-                    HasArgument(command_line, L"hover"), HasArgument(command_line, L"grip"));
+                    HasArgument(command_line, L"hover"), HasArgument(command_line, L"grip"),
+                    HasArgument(command_line, L"resized"));
   dialog.DoModal();
   return 0;
 }

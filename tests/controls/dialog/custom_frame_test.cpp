@@ -3,6 +3,9 @@
 // fitting into the work area.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "controls/dialog/velt_dialog_ex.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/test_dialog.h"
@@ -140,6 +143,33 @@ TEST_F(CustomFrameWindow, TheSystemSeesBordersCaptionAndButtons) {
   EXPECT_EQ(hit(0, 0), HTCAPTION) << "no resize borders while maximized";
 }
 
+TEST_F(CustomFrameWindow, SizeGripFollowsTheCornerAndLeavesNoDotsBehind) {
+  DialogOptions options = CustomFrameOptions(ThemeMode::Dark);
+  options.titleBar.sizeGrip = true;
+  TestDialog dialog(options);
+  ASSERT_TRUE(dialog.Open());
+  qorvex::testing::PumpFor(100);
+  const COLORREF dots = Hex(0xB0B0B0);  // TextSecondary in the dark theme
+  for (const int change : {+120, -60}) {
+    SCOPED_TRACE(change);
+    RECT client{};
+    ::GetClientRect(dialog.hwnd(), &client);
+    // The bottom-right dot of the triangle, 2 pixels in from each edge at 96 DPI.
+    const POINT before = OnScreen(dialog.hwnd(), {client.right - 3, client.bottom - 3});
+    EXPECT_EQ(ScreenPixel(before.x, before.y), dots);
+    const RECT window = WindowRect(dialog.hwnd());
+    ::SetWindowPos(dialog.hwnd(), nullptr, 0, 0, window.right - window.left + change,
+                   window.bottom - window.top + change, SWP_NOMOVE | SWP_NOZORDER);
+    qorvex::testing::PumpFor(100);
+    ::GetClientRect(dialog.hwnd(), &client);
+    const POINT after = OnScreen(dialog.hwnd(), {client.right - 3, client.bottom - 3});
+    EXPECT_EQ(ScreenPixel(after.x, after.y), dots);
+    if (change > 0) {
+      EXPECT_EQ(ScreenPixel(before.x, before.y), Hex(0x202020)) << "the old corner is background again";
+    }
+  }
+}
+
 TEST_F(CustomFrameWindow, CaptionDoubleClickFollowsTheMaximizeBoxWhenHonoured) {
   DialogOptions options = CustomFrameOptions();
   options.titleBar.honourFrameStyle = true;
@@ -210,6 +240,58 @@ TEST_F(CustomFrameWindow, FitToWorkAreaMovesAndCutsTheWindow) {
   EXPECT_LE(fitted.right, work.right);
   EXPECT_LE(fitted.bottom, work.bottom);
   EXPECT_EQ(fitted.right - fitted.left, work.right - work.left) << "larger than the work area: exactly its size";
+}
+
+// Real pointer input, sent from a driver thread while the UI thread runs the
+// system's move and size loops.
+void DragWithThePointer(POINT from, POINT to) {
+  std::atomic<bool> done{false};
+  std::thread driver([=, &done] {
+    auto send = [](DWORD flags, POINT at) {
+      const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+      const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+      INPUT input{};
+      input.type = INPUT_MOUSE;
+      input.mi.dx = MulDiv(at.x, 65535, width);
+      input.mi.dy = MulDiv(at.y, 65535, height);
+      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      ::SendInput(1, &input, sizeof(input));
+      ::Sleep(60);
+    };
+    send(0, from);
+    send(MOUSEEVENTF_LEFTDOWN, from);
+    for (int step = 1; step <= 4; ++step) {
+      send(0, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+    }
+    send(MOUSEEVENTF_LEFTUP, to);
+    done = true;
+  });
+  qorvex::testing::PumpUntil([&] { return done.load(); }, 10000);
+  driver.join();
+  qorvex::testing::PumpFor(100);
+}
+
+TEST_F(CustomFrameWindow, DragsByTheStripAndSizesByTheBorders) {
+  TestDialog dialog(CustomFrameOptions());
+  dialog.run_commands = true;
+  ASSERT_TRUE(dialog.Open());
+  ::SetForegroundWindow(dialog.hwnd());
+  qorvex::testing::PumpFor(100);
+  const RECT start = WindowRect(dialog.hwnd());
+  DragWithThePointer(OnScreen(dialog.hwnd(), {150, 20}), OnScreen(dialog.hwnd(), {210, 60}));
+  const RECT moved = WindowRect(dialog.hwnd());
+  EXPECT_EQ(moved.left - start.left, 60);
+  EXPECT_EQ(moved.top - start.top, 40);
+  EXPECT_EQ(moved.right - moved.left, start.right - start.left);
+
+  RECT client{};
+  ::GetClientRect(dialog.hwnd(), &client);
+  DragWithThePointer(OnScreen(dialog.hwnd(), {client.right - 1, client.bottom - 1}),
+                     OnScreen(dialog.hwnd(), {client.right + 79, client.bottom + 49}));
+  const RECT sized = WindowRect(dialog.hwnd());
+  EXPECT_EQ(sized.left, moved.left);
+  EXPECT_EQ(sized.right - moved.right, 80);
+  EXPECT_EQ(sized.bottom - moved.bottom, 50);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "controls/dialog/dwm_effects.h"
 #include "controls/system/system_facts.h"
+#include "controls/theme/theme_manager.h"
+#include "tests/controls/support/test_dialog.h"
 #include "tests/support/window_harness.h"
 
 namespace Veltkit {
@@ -50,6 +52,7 @@ struct Machine {
   bool has_set = true;
   bool has_extend = true;
   bool has_composition = true;
+  bool dark_apps = false;  // the user's app theme
 };
 
 class DwmEffects : public ::testing::Test {
@@ -60,6 +63,7 @@ class DwmEffects : public ::testing::Test {
     SystemFacts facts;
     facts.os_version = setup.version;
     facts.high_contrast = setup.high_contrast;
+    facts.app_theme = internal::AppThemeValue{true, true, REG_DWORD, 4, setup.dark_apps ? 0u : 1u};
     DwmEntryPoints dwm;
     if (setup.has_set) dwm.set_window_attribute = &FakeDwm::SetAttribute;
     if (setup.has_extend) dwm.extend_frame_into_client_area = &FakeDwm::Extend;
@@ -245,6 +249,58 @@ TEST_F(DwmEffects, CompositionCountsFromWindows8) {
   Use({kWin8, false, true, true, false});
   FakeDwm::composition = FALSE;
   EXPECT_EQ(SetCustomFrame(window_.hwnd(), true), S_OK) << "always on from 6.2";
+}
+
+bool Asked(const std::string& call) {
+  for (const std::string& made : FakeDwm::calls) {
+    if (made == call) return true;
+  }
+  return false;
+}
+
+TEST_F(DwmEffects, TheDialogAsksForItsEffects) {
+  Use({kWin11_22H2});
+  DialogOptions options = veltkit_testing::CustomFrameOptions(ThemeMode::Dark);
+  options.roundedCorners = false;
+  options.cornerPreference = 3;
+  options.backdrop = true;
+  options.backdropType = 3;
+  veltkit_testing::TestDialog dialog(options);
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_TRUE(Asked("set 20=1"));
+  EXPECT_TRUE(Asked("set 33=1")) << "square corners whatever the preference";
+  EXPECT_TRUE(Asked("set 38=3"));
+  EXPECT_FALSE(Asked("set 2=2")) << "Windows 11 draws the thin border itself";
+  EXPECT_TRUE(dialog.IsBackdropApplied());
+
+  Use({kWin10_2004});
+  options.backdrop = false;
+  dialog.ApplyOptions(options);
+  EXPECT_TRUE(Asked("set 2=2")) << "the custom frame's own border before Windows 11";
+  EXPECT_FALSE(dialog.IsBackdropApplied());
+}
+
+TEST_F(DwmEffects, TheTitleBarTurnsDarkWithTheAppTheme) {
+  CThemeManager& manager = CThemeManager::Instance();
+  const ThemeMode stored = manager.GetThemeMode();
+  manager.SetThemeMode(ThemeMode::System);
+  Use({kWin10_2004});
+  manager.Refresh();
+  veltkit_testing::TestDialog dialog(veltkit_testing::CustomFrameOptions(ThemeMode::System));
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_TRUE(Asked("set 20=0"));
+  Machine dark{kWin10_2004};
+  dark.dark_apps = true;
+  Use(dark);
+  // The system announces the change to every top-level window.
+  ::SendMessageW(dialog.hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+  EXPECT_EQ(dialog.GetTheme(), Theme::Dark);
+  EXPECT_EQ(dialog.themes, (std::vector<Theme>{Theme::Dark}));
+  EXPECT_TRUE(Asked("set 20=1"));
+  dialog.Close();
+  Use({kWin10_2004});
+  manager.Refresh();
+  manager.SetThemeMode(stored);
 }
 
 TEST(DwmApi, LoadedOnceFromDwmapi) {

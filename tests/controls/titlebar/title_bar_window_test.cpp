@@ -125,21 +125,27 @@ TEST_F(TitleBarWindow, LosingTheCaptureCancelsThePress) {
 TEST_F(TitleBarWindow, HoverFillsTheButtonUnderThePointer) {
   struct Case {
     ThemeMode mode;
-    COLORREF background, hover, close_hover;
+    bool high_contrast;
+    COLORREF background, hover, hover_glyph;
   };
   const Case cases[] = {
-      {ThemeMode::Light, Hex(0xF3F3F3), Hex(0xE9E9E9), kCloseHoverFill},
-      {ThemeMode::Dark, Hex(0x202020), Hex(0x3A3A3A), kCloseHoverFill},
+      {ThemeMode::Light, false, Hex(0xF3F3F3), Hex(0xE9E9E9), Hex(0x202020)},
+      {ThemeMode::Dark, false, Hex(0x202020), Hex(0x3A3A3A), Hex(0xF2F2F2)},
+      {ThemeMode::Dark, true, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.high_contrast ? "high contrast" : c.mode == ThemeMode::Dark ? "dark" : "light");
+    Use(veltkit_testing::kWindows10, c.high_contrast);
     OpenDialog(c.mode);
     EXPECT_EQ(ButtonFill(buttons_.maximize), c.background);
     Post(WM_MOUSEMOVE, Centre(buttons_.maximize));
     EXPECT_EQ(dialog_->GetTitleBar().hover(), TitleBarPart::MaximizeRestore);
     EXPECT_EQ(ButtonFill(buttons_.maximize), c.hover);
+    const std::vector<GlyphLine> square = CaptionGlyphLines(buttons_.maximize, kGlyphMaximize, 96);
+    EXPECT_EQ(CaptureClient(hwnd()).At(square[0].from.x + 3, square[0].from.y), c.hover_glyph);
     EXPECT_EQ(ButtonFill(buttons_.close), c.background);
     Post(WM_MOUSEMOVE, Centre(buttons_.close));
-    EXPECT_EQ(ButtonFill(buttons_.close), c.close_hover);
+    EXPECT_EQ(ButtonFill(buttons_.close), kCloseHoverFill);
     EXPECT_EQ(ButtonFill(buttons_.maximize), c.background);
     // The close glyph turns white on red.
     const Capture capture = CaptureClient(hwnd());
