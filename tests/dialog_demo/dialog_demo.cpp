@@ -45,6 +45,9 @@ class DemoDialog : public Veltkit::CVeltDialogEx {
  protected:
   BOOL OnInitDialog() override {
     CVeltDialogEx::OnInitDialog();
+    // A stock icon stands in for the program's own.
+    HICON small_icon = static_cast<HICON>(::LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, 16, 16, LR_SHARED));
+    if (small_icon != nullptr) SetIcon(small_icon, FALSE);
     SetChildSurfaceRole(::GetDlgItem(m_hWnd, kCard), Veltkit::ColorRole::ControlFill);
     ::CheckDlgButton(m_hWnd, kIntegrity, BST_CHECKED);
     ::CheckRadioButton(m_hWnd, kRadioFast, kRadioFull, kRadioFast);
