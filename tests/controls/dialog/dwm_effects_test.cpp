@@ -55,6 +55,16 @@ struct Machine {
   bool dark_apps = false;  // the user's app theme
 };
 
+// One effect asked of one window, and what it should answer and call.
+using Effect = HRESULT (*)(HWND window);
+struct EffectCase {
+  const char* name;
+  Machine machine;
+  Effect effect;
+  HRESULT result;
+  Calls calls;
+};
+
 class DwmEffects : public ::testing::Test {
  protected:
   // Facts for one case; the fake table replaces dwmapi.dll and answers S_OK
@@ -74,6 +84,8 @@ class DwmEffects : public ::testing::Test {
     FakeDwm::Reset();
   }
 
+  void Expect(const std::vector<EffectCase>& cases);
+
   qorvex::testing::HostWindow window_{200, 100, WS_OVERLAPPEDWINDOW};
   std::unique_ptr<ScopedSystemFacts> scoped_;
 };
@@ -89,32 +101,39 @@ constexpr OsVersion kWin11_22H2{10, 0, 22621};
 constexpr OsVersion kWin7{6, 1, 7601};
 constexpr OsVersion kWin8{6, 2, 9200};
 
-TEST_F(DwmEffects, DarkTitleBarAttributeByVersion) {
-  struct Case {
-    const char* name;
-    Machine setup;
-    bool dark;
-    HRESULT result;
-    Calls calls;
-  };
-  const Case cases[] = {
-      {"1803 has none", {kWin10_1803}, true, E_NOTIMPL, {}},
-      {"1809 uses 19", {kWin10_1809}, true, S_OK, {"set 19=1"}},
-      {"1909 uses 19", {kWin10_1909}, false, S_OK, {"set 19=0"}},
-      {"between 1909 and 2004 none", {kWin10_1910}, true, E_NOTIMPL, {}},
-      {"2004 uses 20", {kWin10_2004}, true, S_OK, {"set 20=1"}},
-      {"21999 uses 20", {kWin10_last}, true, S_OK, {"set 20=1"}},
-      {"Windows 11 uses 20", {kWin11}, false, S_OK, {"set 20=0"}},
-      {"high contrast", {kWin11, true}, true, E_NOTIMPL, {}},
-      {"no DwmSetWindowAttribute", {kWin11, false, false}, true, E_NOTIMPL, {}},
-      {"the composition query is not needed on 10", {kWin11, false, true, true, false}, true, S_OK, {"set 20=1"}},
-  };
-  for (const Case& c : cases) {
+HRESULT Dark(HWND window) { return SetDarkTitleBar(window, true); }
+HRESULT Light(HWND window) { return SetDarkTitleBar(window, false); }
+template <int preference>
+HRESULT Corners(HWND window) {
+  return SetCornerPreference(window, preference);
+}
+template <int type>
+HRESULT Backdrop(HWND window) {
+  return SetBackdrop(window, type);
+}
+
+void DwmEffects::Expect(const std::vector<EffectCase>& cases) {
+  for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Use(c.setup);
-    EXPECT_EQ(SetDarkTitleBar(window_.hwnd(), c.dark), c.result);
+    Use(c.machine);
+    EXPECT_EQ(c.effect(window_.hwnd()), c.result);
     EXPECT_EQ(FakeDwm::calls, c.calls);
   }
+}
+
+TEST_F(DwmEffects, DarkTitleBarAttributeByVersion) {
+  Expect({
+      {"1803 has none", {kWin10_1803}, Dark, E_NOTIMPL, {}},
+      {"1809 uses 19", {kWin10_1809}, Dark, S_OK, {"set 19=1"}},
+      {"1909 uses 19", {kWin10_1909}, Light, S_OK, {"set 19=0"}},
+      {"between 1909 and 2004 none", {kWin10_1910}, Dark, E_NOTIMPL, {}},
+      {"2004 uses 20", {kWin10_2004}, Dark, S_OK, {"set 20=1"}},
+      {"21999 uses 20", {kWin10_last}, Dark, S_OK, {"set 20=1"}},
+      {"Windows 11 uses 20", {kWin11}, Light, S_OK, {"set 20=0"}},
+      {"high contrast", {kWin11, true}, Dark, E_NOTIMPL, {}},
+      {"no DwmSetWindowAttribute", {kWin11, false, false}, Dark, E_NOTIMPL, {}},
+      {"the composition query is not needed on 10", {kWin11, false, true, true, false}, Dark, S_OK, {"set 20=1"}},
+  });
 }
 
 TEST_F(DwmEffects, DarkTitleBarFallsBackTo19WhenTwentyFails) {
@@ -140,56 +159,30 @@ TEST_F(DwmEffects, MissingWindowIsInvalidWhereTheEffectExists) {
 }
 
 TEST_F(DwmEffects, CornerPreferenceOnWindows11Only) {
-  struct Case {
-    const char* name;
-    Machine setup;
-    int preference;
-    HRESULT result;
-    Calls calls;
-  };
-  const Case cases[] = {
-      {"Windows 10", {kWin10_2004}, 2, E_NOTIMPL, {}},
-      {"round", {kWin11}, 2, S_OK, {"set 33=2"}},
-      {"square", {kWin11}, 1, S_OK, {"set 33=1"}},
-      {"small round", {kWin11}, 3, S_OK, {"set 33=3"}},
-      {"other values are the default", {kWin11}, 7, S_OK, {"set 33=0"}},
-      {"negative", {kWin11}, -1, S_OK, {"set 33=0"}},
-      {"high contrast", {kWin11, true}, 2, E_NOTIMPL, {}},
-      {"no DwmSetWindowAttribute", {kWin11, false, false}, 2, E_NOTIMPL, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Use(c.setup);
-    EXPECT_EQ(SetCornerPreference(window_.hwnd(), c.preference), c.result);
-    EXPECT_EQ(FakeDwm::calls, c.calls);
-  }
+  Expect({
+      {"Windows 10", {kWin10_2004}, Corners<2>, E_NOTIMPL, {}},
+      {"round", {kWin11}, Corners<2>, S_OK, {"set 33=2"}},
+      {"square", {kWin11}, Corners<1>, S_OK, {"set 33=1"}},
+      {"small round", {kWin11}, Corners<3>, S_OK, {"set 33=3"}},
+      {"other values are the default", {kWin11}, Corners<7>, S_OK, {"set 33=0"}},
+      {"negative", {kWin11}, Corners<-1>, S_OK, {"set 33=0"}},
+      {"high contrast", {kWin11, true}, Corners<2>, E_NOTIMPL, {}},
+      {"no DwmSetWindowAttribute", {kWin11, false, false}, Corners<2>, E_NOTIMPL, {}},
+  });
 }
 
 TEST_F(DwmEffects, BackdropOnWindows11_22H2) {
-  struct Case {
-    const char* name;
-    Machine setup;
-    int type;
-    HRESULT result;
-    Calls calls;
-  };
-  const Case cases[] = {
-      {"Windows 11 21H2", {kWin11}, 2, E_NOTIMPL, {}},
-      {"main window: frame first", {kWin11_22H2}, 2, S_OK, {"extend 0 0 0 1", "set 38=2"}},
-      {"transient", {kWin11_22H2}, 3, S_OK, {"extend 0 0 0 1", "set 38=3"}},
-      {"tabbed", {kWin11_22H2}, 4, S_OK, {"extend 0 0 0 1", "set 38=4"}},
-      {"none: margins reset after", {kWin11_22H2}, 1, S_OK, {"set 38=1", "extend 0 0 0 0"}},
-      {"automatic", {kWin11_22H2}, 0, S_OK, {"set 38=0", "extend 0 0 0 0"}},
-      {"unknown type is automatic, margins kept", {kWin11_22H2}, 9, S_OK, {"set 38=0"}},
-      {"no DwmExtendFrameIntoClientArea", {kWin11_22H2, false, true, false}, 2, E_NOTIMPL, {}},
-      {"high contrast", {kWin11_22H2, true}, 2, E_NOTIMPL, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Use(c.setup);
-    EXPECT_EQ(SetBackdrop(window_.hwnd(), c.type), c.result);
-    EXPECT_EQ(FakeDwm::calls, c.calls);
-  }
+  Expect({
+      {"Windows 11 21H2", {kWin11}, Backdrop<2>, E_NOTIMPL, {}},
+      {"main window: frame first", {kWin11_22H2}, Backdrop<2>, S_OK, {"extend 0 0 0 1", "set 38=2"}},
+      {"transient", {kWin11_22H2}, Backdrop<3>, S_OK, {"extend 0 0 0 1", "set 38=3"}},
+      {"tabbed", {kWin11_22H2}, Backdrop<4>, S_OK, {"extend 0 0 0 1", "set 38=4"}},
+      {"none: margins reset after", {kWin11_22H2}, Backdrop<1>, S_OK, {"set 38=1", "extend 0 0 0 0"}},
+      {"automatic", {kWin11_22H2}, Backdrop<0>, S_OK, {"set 38=0", "extend 0 0 0 0"}},
+      {"unknown type is automatic, margins kept", {kWin11_22H2}, Backdrop<9>, S_OK, {"set 38=0"}},
+      {"no DwmExtendFrameIntoClientArea", {kWin11_22H2, false, true, false}, Backdrop<2>, E_NOTIMPL, {}},
+      {"high contrast", {kWin11_22H2, true}, Backdrop<2>, E_NOTIMPL, {}},
+  });
 }
 
 TEST_F(DwmEffects, BackdropReturnsTheFirstFailure) {
