@@ -275,8 +275,6 @@ TEST_F(CustomFrameWindow, DragsByTheStripAndSizesByTheBorders) {
   TestDialog dialog(CustomFrameOptions());
   dialog.run_commands = true;
   ASSERT_TRUE(dialog.Open());
-  ::SetForegroundWindow(dialog.hwnd());
-  qorvex::testing::PumpFor(100);
   const RECT start = WindowRect(dialog.hwnd());
   DragWithThePointer(OnScreen(dialog.hwnd(), {150, 20}), OnScreen(dialog.hwnd(), {210, 60}));
   const RECT moved = WindowRect(dialog.hwnd());

@@ -44,7 +44,10 @@ class TestDialog : public Veltkit::CVeltDialogEx {
   bool Open(DWORD style = kSizableDialog) {
     template_ = TestDialogTemplate(style);
     if (!CreateIndirect(template_.Get())) return false;
-    ShowWindow(SW_SHOWNORMAL);
+    // Above other windows, since some tests read the screen or move the
+    // real pointer; shown without taking the activation from anyone.
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(SW_SHOWNOACTIVATE);
     qorvex::testing::PumpPending();
     return true;
   }
