@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <uxtheme.h>
 
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ struct AppThemeValue {
   DWORD value = 1;
 };
 
+// The Desktop Window Manager's entry points that the window effects call; a
+// null one counts as missing from the system.
+struct DwmEntryPoints {
+  HRESULT(WINAPI* set_window_attribute)(HWND window, DWORD attribute, LPCVOID value, DWORD size) = nullptr;
+  HRESULT(WINAPI* extend_frame_into_client_area)(HWND window, const MARGINS* margins) = nullptr;
+  HRESULT(WINAPI* is_composition_enabled)(BOOL* enabled) = nullptr;
+};
+
 struct SystemFacts {
   std::optional<bool> high_contrast;
   std::optional<AppThemeValue> app_theme;
@@ -33,6 +42,8 @@ struct SystemFacts {
   std::optional<std::vector<std::wstring>> installed_fonts;
   // When true, GDI+ counts as not started and the primitives draw with GDI.
   std::optional<bool> gdiplus_unavailable;
+  // When set, the DWM entry points used in place of dwmapi.dll's (presence and composition included).
+  std::optional<DwmEntryPoints> dwm;
 };
 
 SystemFacts& TestSystemFacts();
