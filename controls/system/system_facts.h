@@ -33,6 +33,11 @@ struct SystemFacts {
   std::optional<std::vector<std::wstring>> installed_fonts;
   // When true, GDI+ counts as not started and the primitives draw with GDI.
   std::optional<bool> gdiplus_unavailable;
+  // When set, the major version the common controls report through
+  // DllGetVersion (Wine's comctl32 6 says 5.x, which hides the themed paths).
+  std::optional<int> comctl32_major_version;
+  // When set, the DPI of every window (a 144-DPI look on a 96-DPI display).
+  std::optional<UINT> window_dpi;
 };
 
 SystemFacts& TestSystemFacts();
