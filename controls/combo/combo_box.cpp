@@ -37,11 +37,7 @@ CVeltComboBox::~CVeltComboBox() {
 }
 
 BOOL CVeltComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  if (!CComboBox::Create(OwnedComboStyle(style), rect, parent, id)) return FALSE;
-  // The heights also settle once the window is complete (WM_SIZE comes
-  // before the combo knows its parts).
-  UpdateItemHeights();
-  return TRUE;
+  return CComboBox::Create(OwnedComboStyle(style), rect, parent, id);
 }
 
 void CVeltComboBox::PreSubclassWindow() {

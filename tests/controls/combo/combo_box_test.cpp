@@ -80,6 +80,11 @@ TEST_F(ComboTest, TheFieldIsThirtySixDipsAndRowsThirtyTwo) {
   EXPECT_STREQ(combo_.GetRuntimeClass()->m_lpszClassName, "CVeltComboBox");
 }
 
+TEST_F(ComboTest, TheHeightsSettleAtCreationWithoutAFont) {
+  ASSERT_TRUE(combo_.Create(kComboStyle, RECT{10, 10, 210, 210}, &host_, kComboId));
+  EXPECT_EQ(FieldHeight(), 36);
+}
+
 TEST_F(ComboTest, ALargeFontGrowsTheField) {
   LOGFONTW large{};
   large.lfHeight = -40;
@@ -198,6 +203,27 @@ TEST_F(ComboTest, ListRowsTakeTheFocusColoursWhileHighlighted) {
     EXPECT_EQ(canvas.Pixel(150, 16), c.fill) << std::hex << c.state;
     EXPECT_EQ(canvas.Pixel(2, 2), c.fill) << "the whole row";
   }
+}
+
+class TemplateDialog : public CDialog {
+ public:
+  CVeltComboBox combo;
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override { DDX_Control(exchange, kComboId, combo); }
+};
+
+TEST_F(ComboTest, ATemplateComboIsSizedWhenBound) {
+  qorvex::testing::DialogTemplate made(WS_CHILD | WS_VISIBLE, 200, 120);
+  made.Add(qorvex::testing::DialogTemplate::kComboBox, L"", kComboId,
+           WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 4, 4, 120, 100);
+  TemplateDialog dialog;
+  ASSERT_TRUE(dialog.CreateIndirect(made.Get(), &host_));
+  RECT rect{};
+  ::GetWindowRect(dialog.combo.GetSafeHwnd(), &rect);
+  EXPECT_EQ(rect.bottom - rect.top, 36);
+  EXPECT_EQ(dialog.combo.GetItemHeight(0), 32);
+  dialog.DestroyWindow();
 }
 
 internal::SystemFacts HighContrast() {
