@@ -32,7 +32,7 @@ std::wstring ItemText(HWND combo, int index) {
 }  // namespace
 
 CVeltComboBox::~CVeltComboBox() {
-  ReleaseSubscription();
+  subscription_.Release();
   palette_.SetOverlay(nullptr);
 }
 
@@ -49,11 +49,8 @@ void CVeltComboBox::PreSubclassWindow() {
 bool CVeltComboBox::OwnsDrawing() const { return m_hWnd != nullptr && IsOwnedDropDownList(GetStyle()); }
 
 void CVeltComboBox::SubscribeTheme() {
-  if (subscription_id_ != 0) return;
-  alive_ = std::make_shared<int>(0);
-  std::weak_ptr<int> alive = alive_;
-  subscription_id_ = CThemeManager::Instance().Subscribe([this, alive](Theme) {
-    if (alive.expired() || m_hWnd == nullptr) return;
+  subscription_.Subscribe([this] {
+    if (m_hWnd == nullptr) return;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
@@ -61,12 +58,6 @@ void CVeltComboBox::SubscribeTheme() {
       ::InvalidateRect(info.hwndList, nullptr, FALSE);
     }
   });
-}
-
-void CVeltComboBox::ReleaseSubscription() {
-  alive_.reset();
-  if (subscription_id_ != 0) CThemeManager::Instance().Unsubscribe(subscription_id_);
-  subscription_id_ = 0;
 }
 
 void CVeltComboBox::MeasureItem(LPMEASUREITEMSTRUCT measureItem) {
@@ -110,7 +101,8 @@ void CVeltComboBox::UpdateItemHeights() {
     // Wine's combo reports and lays out two pixels more than it was given;
     // one correction by what the setting really gave reaches the height.
     const int reached = GetItemHeight(-1);
-    if (reached != field && field - (reached - field) > 0) SetItemHeight(-1, static_cast<UINT>(field - (reached - field)));
+    if (reached != field && field - (reached - field) > 0)
+      SetItemHeight(-1, static_cast<UINT>(field - (reached - field)));
   }
   adjusting_heights_ = false;
 }
@@ -191,8 +183,8 @@ void CVeltComboBox::PaintItem(HDC dc, const RECT& rect, const DRAWITEMSTRUCT& it
     colors.fill = focus.fill;
     colors.text = focus.text;
   }
-  const std::wstring text = item.itemID != static_cast<UINT>(-1) ? ItemText(m_hWnd, static_cast<int>(item.itemID))
-                                                                  : std::wstring();
+  const std::wstring text =
+      item.itemID != static_cast<UINT>(-1) ? ItemText(m_hWnd, static_cast<int>(item.itemID)) : std::wstring();
   const int inset = ScaleForDpi(metrics_.textInset, static_cast<UINT>(state.dpi));
   TextItemStyle style;
   style.fill = colors.fill;
@@ -233,7 +225,7 @@ LRESULT CVeltComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   if (message == WM_NCDESTROY) {
-    ReleaseSubscription();
+    subscription_.Release();
     return CComboBox::WindowProc(message, wParam, lParam);
   }
   const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);

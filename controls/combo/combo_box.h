@@ -12,10 +12,9 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "controls/combo/combo_box_look.h"
 #include "controls/theme/color_palette.h"
+#include "controls/theme/theme_subscription.h"
 #include "framework/framework.h"
 
 namespace Veltkit {
@@ -44,7 +43,6 @@ class CVeltComboBox : public CComboBox {
 
  private:
   void SubscribeTheme();
-  void ReleaseSubscription();
   void UpdateItemHeights();
   void PaintField(HDC dc, const RECT& client);
   void PaintItem(HDC dc, const RECT& rect, const DRAWITEMSTRUCT& item);
@@ -53,8 +51,7 @@ class CVeltComboBox : public CComboBox {
   const ComboBoxMetrics metrics_;
   static constexpr int kArrowKind = 0;  // a stroked chevron
   ColorPalette palette_;
-  int subscription_id_ = 0;
-  std::shared_ptr<int> alive_;
+  ThemeSubscription subscription_;
   bool adjusting_heights_ = false;
 };
 

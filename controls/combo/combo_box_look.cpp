@@ -10,14 +10,16 @@ bool IsOwnedDropDownList(DWORD style) {
   return (style & 3) == CBS_DROPDOWNLIST && (style & CBS_OWNERDRAWFIXED) != 0 && (style & CBS_HASSTRINGS) != 0;
 }
 
-DWORD OwnedComboStyle(DWORD style) { return (style & ~static_cast<DWORD>(CBS_OWNERDRAWVARIABLE)) | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; }
+DWORD OwnedComboStyle(DWORD style) {
+  return (style & ~static_cast<DWORD>(CBS_OWNERDRAWVARIABLE)) | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+}
 
 void ComputeComboBoxLayout(const RECT& field, const ComboBoxDrawState& state, const ComboBoxMetrics& metrics,
                            ComboBoxLayout* layout) {
   const UINT dpi = static_cast<UINT>(state.dpi);
   auto s = [dpi](int dips) { return ScaleForDpi(dips, dpi); };
-  layout->textRect = RECT{field.left + s(metrics.textInset), field.top + 1, field.right - s(metrics.arrowAreaWidth),
-                          field.bottom - 1};
+  layout->textRect =
+      RECT{field.left + s(metrics.textInset), field.top + 1, field.right - s(metrics.arrowAreaWidth), field.bottom - 1};
   layout->arrowCenter = POINT{field.right - s(metrics.arrowAreaWidth / 2), (field.top + field.bottom) / 2};
   layout->arrowHalfSize = s(4);
   layout->arrowStrokeWidth = std::max(1, s(1));
@@ -61,8 +63,8 @@ void ComputeComboBoxColors(const ComboBoxDrawState& state, const ColorPalette& p
 
 int DesiredFieldItemHeight(int font_height, int current_item_height, int combo_height, UINT dpi,
                            const ComboBoxMetrics& metrics) {
-  return std::max(font_height + ScaleForDpi(2, dpi), ScaleForDpi(metrics.fieldHeight, dpi) - combo_height +
-                                                         current_item_height);
+  return std::max(font_height + ScaleForDpi(2, dpi),
+                  ScaleForDpi(metrics.fieldHeight, dpi) - combo_height + current_item_height);
 }
 
 }  // namespace Veltkit

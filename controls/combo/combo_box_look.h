@@ -10,7 +10,7 @@
 namespace Veltkit {
 
 struct ComboBoxDrawState {
-  bool isField = false;    // the closed field, not a list item
+  bool isField = false;  // the closed field, not a list item
   bool enabled = true;
   bool focused = false;
   bool focusCues = false;  // a focus cue may be drawn
@@ -22,10 +22,10 @@ struct ComboBoxDrawState {
 struct ComboBoxLayout {
   RECT textRect{};
   POINT arrowCenter{};
-  int arrowHalfSize = 0;    // pixels
-  int arrowStrokeWidth = 1; // pixels
-  int cornerRadius = 0;     // pixels
-  RECT focusRect{};         // empty: no focus rectangle
+  int arrowHalfSize = 0;     // pixels
+  int arrowStrokeWidth = 1;  // pixels
+  int cornerRadius = 0;      // pixels
+  RECT focusRect{};          // empty: no focus rectangle
 };
 
 // kNoColor (-1) leaves a colour unset.

@@ -11,10 +11,10 @@
 namespace Veltkit {
 
 BEGIN_MESSAGE_MAP(CVeltHeaderCtrl, CHeaderCtrl)
-  ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
-CVeltHeaderCtrl::~CVeltHeaderCtrl() { ReleaseSubscription(); }
+CVeltHeaderCtrl::~CVeltHeaderCtrl() = default;
 
 BOOL CVeltHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CHeaderCtrl::Create(style, rect, parent, id)) return FALSE;
@@ -28,19 +28,8 @@ void CVeltHeaderCtrl::PreSubclassWindow() {
 }
 
 void CVeltHeaderCtrl::InitializeControl() {
-  if (m_hWnd == nullptr || subscription_id_ != 0) return;
-  alive_ = std::make_shared<int>(0);
-  std::weak_ptr<int> alive = alive_;
-  subscription_id_ = CThemeManager::Instance().Subscribe([this, alive](Theme) {
-    if (alive.expired() || m_hWnd == nullptr) return;
-    InvalidateHeader();
-  });
-}
-
-void CVeltHeaderCtrl::ReleaseSubscription() {
-  alive_.reset();
-  if (subscription_id_ != 0) CThemeManager::Instance().Unsubscribe(subscription_id_);
-  subscription_id_ = 0;
+  if (m_hWnd == nullptr) return;
+  subscription_.Subscribe([this] { InvalidateHeader(); });
 }
 
 void CVeltHeaderCtrl::SetThemeMode(ThemeMode mode) {
@@ -146,7 +135,7 @@ void CVeltHeaderCtrl::PaintEmptyEnd(const NMCUSTOMDRAW& draw) {
 }
 
 LRESULT CVeltHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCDESTROY) ReleaseSubscription();
+  if (message == WM_NCDESTROY) subscription_.Release();
   const LRESULT result = CHeaderCtrl::WindowProc(message, wParam, lParam);
   switch (message) {
     case WM_SETTINGCHANGE:

@@ -5,11 +5,10 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "controls/list/list_theming.h"
 #include "controls/theme/color_palette.h"
 #include "controls/theme/theme.h"
+#include "controls/theme/theme_subscription.h"
 #include "framework/framework.h"
 
 namespace Veltkit {
@@ -37,13 +36,11 @@ class CVeltHeaderCtrl : public CHeaderCtrl {
   bool PaintsItems(HDC dc);
   bool PaintItem(const NMCUSTOMDRAW& draw);
   void PaintEmptyEnd(const NMCUSTOMDRAW& draw);
-  void ReleaseSubscription();
   void InvalidateHeader();
 
   ColorPalette palette_;
   ThemeMode theme_mode_ = ThemeMode::Inherit;
-  int subscription_id_ = 0;
-  std::shared_ptr<int> alive_;
+  ThemeSubscription subscription_;
   const HeaderOptions options_;
 };
 

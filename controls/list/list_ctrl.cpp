@@ -11,11 +11,11 @@
 namespace Veltkit {
 
 BEGIN_MESSAGE_MAP(CVeltListCtrl, CListCtrl)
-  ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
 CVeltListCtrl::~CVeltListCtrl() {
-  ReleaseSubscription();
+  subscription_.Release();
   if (header_.GetSafeHwnd() != nullptr) header_.UnsubclassWindow();
   if (row_height_images_ != nullptr) ImageList_Destroy(row_height_images_);
 }
@@ -53,23 +53,12 @@ void CVeltListCtrl::InitializeControl() {
     saved_text_ = GetTextColor();
     initialized_ = true;
   }
-  if (subscription_id_ == 0) {
-    alive_ = std::make_shared<int>(0);
-    std::weak_ptr<int> alive = alive_;
-    subscription_id_ = CThemeManager::Instance().Subscribe([this, alive](Theme) {
-      if (alive.expired() || m_hWnd == nullptr) return;
-      ApplyThemeColors();
-    });
-  }
+  subscription_.Subscribe([this] {
+    if (m_hWnd != nullptr) ApplyThemeColors();
+  });
   SyncHeader();
   ApplyThemeColors();
   if (row_height_ > 0) RefreshRowHeightImageList();
-}
-
-void CVeltListCtrl::ReleaseSubscription() {
-  alive_.reset();
-  if (subscription_id_ != 0) CThemeManager::Instance().Unsubscribe(subscription_id_);
-  subscription_id_ = 0;
 }
 
 void CVeltListCtrl::SyncHeader() {
@@ -230,7 +219,7 @@ LRESULT CVeltListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_NCDESTROY:
-      ReleaseSubscription();
+      subscription_.Release();
       initialized_ = false;
       break;
     case LVM_SETIMAGELIST:

@@ -11,11 +11,10 @@
 
 #include <commctrl.h>
 
-#include <memory>
-
 #include "controls/list/header_ctrl.h"
 #include "controls/theme/color_palette.h"
 #include "controls/theme/theme.h"
+#include "controls/theme/theme_subscription.h"
 #include "framework/framework.h"
 
 namespace Veltkit {
@@ -53,13 +52,11 @@ class CVeltListCtrl : public CListCtrl {
   void ForgetRowHeight();
   // Sets the control's own small image list, telling it apart from a caller's.
   void SetOwnSmallImageList(HIMAGELIST list);
-  void ReleaseSubscription();
   Theme ResolvedTheme() const;
 
   ColorPalette palette_;
   ThemeMode theme_mode_ = ThemeMode::Inherit;
-  int subscription_id_ = 0;
-  std::shared_ptr<int> alive_;
+  ThemeSubscription subscription_;
   bool creating_ = false;
   bool initialized_ = false;
   COLORREF saved_background_ = CLR_NONE;

@@ -79,8 +79,8 @@ void ApplyHeaderHeight(int height, RECT* layout_rect, WINDOWPOS* position) {
   position->cy = height;
 }
 
-ListRowColors ChooseListRowColors(const ListRowState& row, Theme theme, COLORREF list_text, COLORREF list_text_background,
-                                  const ColorPalette& palette) {
+ListRowColors ChooseListRowColors(const ListRowState& row, Theme theme, COLORREF list_text,
+                                  COLORREF list_text_background, const ColorPalette& palette) {
   ListRowColors colors{row.list_enabled ? list_text : palette.GetColor(ColorRole::TextDisabled, theme),
                        list_text_background};
   const bool marked = row.item_selected || row.item_drop_highlighted;

@@ -84,8 +84,8 @@ struct ListRowColors {
 // The focused row of a focused list takes the focus colours (the accent ones
 // when it is selected); a selected row otherwise SelectionBackground while
 // the list has the focus and LayerBackground while it has not.
-ListRowColors ChooseListRowColors(const ListRowState& row, Theme theme, COLORREF list_text, COLORREF list_text_background,
-                                  const ColorPalette& palette);
+ListRowColors ChooseListRowColors(const ListRowState& row, Theme theme, COLORREF list_text,
+                                  COLORREF list_text_background, const ColorPalette& palette);
 
 // The height of the 1-pixel-wide image list that forces a row height: the
 // list view adds one pixel to the tallest of its icon and its text.

@@ -13,27 +13,27 @@ UINT GetNavBarDefaultActionMessage() {
 }
 
 BEGIN_MESSAGE_MAP(CVeltNavBar, CWnd)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_SETFOCUS()
-  ON_WM_KILLFOCUS()
-  ON_MESSAGE(WM_SETFONT, OnSetFont)
-  ON_MESSAGE(WM_GETFONT, OnGetFont)
-  ON_WM_SETTINGCHANGE()
-  ON_WM_KEYDOWN()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSELEAVE()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCodeMessage)
-  ON_WM_CAPTURECHANGED()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_MESSAGE(WM_SETFONT, OnSetFont)
+ON_MESSAGE(WM_GETFONT, OnGetFont)
+ON_WM_SETTINGCHANGE()
+ON_WM_KEYDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCodeMessage)
+ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CVeltNavBar::CVeltNavBar() : theme_(CThemeManager::Instance().ResolveTheme(ThemeMode::Inherit)) {}
 
-CVeltNavBar::~CVeltNavBar() { Unsubscribe(); }
+CVeltNavBar::~CVeltNavBar() { subscription_.Release(); }
 
 BOOL CVeltNavBar::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style) {
   LPCWSTR class_name = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
@@ -157,21 +157,6 @@ void CVeltNavBar::Repaint() {
 
 void CVeltNavBar::ResolveTheme() { theme_ = CThemeManager::Instance().ResolveTheme(theme_mode_); }
 
-void CVeltNavBar::SubscribeTheme() {
-  if (subscription_id_ != 0) return;
-  // The bar unsubscribes before it goes away, so the callback may hold it.
-  subscription_id_ = CThemeManager::Instance().Subscribe([this](Theme) {
-    ResolveTheme();
-    Repaint();
-  });
-}
-
-void CVeltNavBar::Unsubscribe() {
-  if (subscription_id_ == 0) return;
-  CThemeManager::Instance().Unsubscribe(subscription_id_);
-  subscription_id_ = 0;
-}
-
 HFONT CVeltNavBar::EffectiveFont() const {
   if (font_ != nullptr) return font_;
   HWND parent = m_hWnd != nullptr ? ::GetParent(m_hWnd) : nullptr;
@@ -185,14 +170,18 @@ int CVeltNavBar::OnCreate(LPCREATESTRUCT createStruct) {
   if (result == -1 || created_) return result;
   created_ = true;
   if (font_ == nullptr) font_ = EffectiveFont();
-  SubscribeTheme();
+  // The bar unsubscribes before it goes away, so the callback may hold it.
+  subscription_.Subscribe([this] {
+    ResolveTheme();
+    Repaint();
+  });
   ResolveTheme();
   return result;
 }
 
 void CVeltNavBar::OnDestroy() {
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  Unsubscribe();
+  subscription_.Release();
   CWnd::OnDestroy();
 }
 
@@ -246,11 +235,20 @@ void CVeltNavBar::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
       if (item != nullptr && item->enabled) SelectItem(focus_index_, true);
       return;
     }
-    case VK_HOME: target = FirstEnabledItem(items_); break;
-    case VK_END: target = LastEnabledItem(items_); break;
-    case VK_UP: target = FindNextEnabledItem(items_, cursor, -1); break;
-    case VK_DOWN: target = FindNextEnabledItem(items_, cursor, +1); break;
-    default: return;
+    case VK_HOME:
+      target = FirstEnabledItem(items_);
+      break;
+    case VK_END:
+      target = LastEnabledItem(items_);
+      break;
+    case VK_UP:
+      target = FindNextEnabledItem(items_, cursor, -1);
+      break;
+    case VK_DOWN:
+      target = FindNextEnabledItem(items_, cursor, +1);
+      break;
+    default:
+      return;
   }
   if (target < 0) return;
   focus_index_ = target;

@@ -20,6 +20,7 @@
 #include "controls/navbar/nav_item.h"
 #include "controls/theme/color_palette.h"
 #include "controls/theme/theme.h"
+#include "controls/theme/theme_subscription.h"
 #include "framework/framework.h"
 
 namespace Veltkit {
@@ -102,8 +103,6 @@ class CVeltNavBar : public CWnd {
  private:
   void Paint(HDC dc, const RECT& client);
   void PaintItem(HDC dc, const RECT& client, int index, COLORREF background, Theme current_theme, UINT dpi);
-  void SubscribeTheme();
-  void Unsubscribe();
   void ResolveTheme();
   void Repaint();
   HFONT EffectiveFont() const;
@@ -115,7 +114,7 @@ class CVeltNavBar : public CWnd {
   std::vector<NavItem> items_;
   ThemeMode theme_mode_ = ThemeMode::Inherit;
   Theme theme_;
-  int subscription_id_ = 0;
+  ThemeSubscription subscription_;
   int selected_index_ = -1;
   int hot_index_ = -1;
   int pressed_index_ = -1;

@@ -82,7 +82,8 @@ HRESULT CVeltNavBar::get_accState(VARIANT child, VARIANT* state) {
     if (!IntersectRect(&overlap, &item, &client)) flags |= STATE_SYSTEM_OFFSCREEN;
   }
   const bool has_focus = ::GetFocus() == m_hWnd;
-  if (available && has_focus && (index >= 0 ? index == focus_index_ : focus_index_ == -1)) flags |= STATE_SYSTEM_FOCUSED;
+  if (available && has_focus && (index >= 0 ? index == focus_index_ : focus_index_ == -1))
+    flags |= STATE_SYSTEM_FOCUSED;
   SetI4(state, flags);
   return S_OK;
 }

@@ -20,10 +20,10 @@ RECT SectionContext::Place(const RECT& area, int x, int y, int width, int height
 }
 
 BEGIN_MESSAGE_MAP(GalleryPage, CWnd)
-  ON_WM_CREATE()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_DESTROY()
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 GalleryPage::GalleryPage(std::vector<Section> sections, UINT dpi, Veltkit::Theme theme)

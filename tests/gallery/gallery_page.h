@@ -57,7 +57,7 @@ class GalleryPage : public CWnd {
   void AfterCreation(std::function<void()> step) { after_creation_.push_back(std::move(step)); }
   const SectionContext& context() const { return context_; }
 
-  static constexpr int kPageWidth = 1180;   // DIPs
+  static constexpr int kPageWidth = 1180;  // DIPs
   static constexpr int kPageHeight = 720;
   static constexpr int kMargin = 20;
   static constexpr int kColumnGap = 24;

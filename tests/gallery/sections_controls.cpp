@@ -120,8 +120,8 @@ Veltkit::CVeltComboBox* g_sample_combo = nullptr;
 
 void CreateCombos(SectionContext& context, const RECT& area) {
   Veltkit::CVeltComboBox& disks = MakeCombo(context, context.Place(area, 0, 0, 176, 240));
-  for (const wchar_t* text : {L"Disk 0 \x00B7 500 GB", L"Disk 1 \x00B7 64 GB", L"Image file", L"Disk 2 \x00B7 2 TB",
-                              L"Disk 3 (offline)"}) {
+  for (const wchar_t* text :
+       {L"Disk 0 \x00B7 500 GB", L"Disk 1 \x00B7 64 GB", L"Image file", L"Disk 2 \x00B7 2 TB", L"Disk 3 (offline)"}) {
     disks.AddString(text);
   }
   disks.SetCurSel(1);
@@ -160,33 +160,15 @@ void PaintCombos(HDC dc, const SectionContext& context, const RECT& area) {
 }  // namespace
 
 void AddNavigationSections(std::vector<Section>& sections) {
-  Section navigation;
-  navigation.title = L"Navigation bar";
-  navigation.column = 0;
-  navigation.content_height = 236;
-  navigation.create = CreateNavigation;
-  navigation.paint = PaintNavigationNotes;
-  sections.push_back(std::move(navigation));
+  sections.push_back({L"Navigation bar", 0, 236, CreateNavigation, PaintNavigationNotes});
 }
 
 void AddListSections(std::vector<Section>& sections) {
-  Section list;
-  list.title = L"List and header";
-  list.column = 1;
-  list.content_height = 250;
-  list.create = CreateList;
-  list.paint = PaintListNotes;
-  sections.push_back(std::move(list));
+  sections.push_back({L"List and header", 1, 250, CreateList, PaintListNotes});
 }
 
 void AddComboSections(std::vector<Section>& sections) {
-  Section combo;
-  combo.title = L"Combo box";
-  combo.column = 1;
-  combo.content_height = 256;
-  combo.create = CreateCombos;
-  combo.paint = PaintCombos;
-  sections.push_back(std::move(combo));
+  sections.push_back({L"Combo box", 1, 256, CreateCombos, PaintCombos});
 }
 
 }  // namespace gallery

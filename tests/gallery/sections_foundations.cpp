@@ -68,8 +68,8 @@ void PaintDrawing(HDC dc, const SectionContext& context, const RECT& area) {
     const wchar_t* label;
   };
   const Glyph glyphs[] = {
-      {0, 0, true, L"check box"}, {0, 1, true, L"checked"},   {0, 2, true, L"indeterminate"},
-      {0, 1, false, L"disabled"}, {1, 0, true, L"radio"},     {1, 1, true, L"selected"},
+      {0, 0, true, L"check box"}, {0, 1, true, L"checked"}, {0, 2, true, L"indeterminate"},
+      {0, 1, false, L"disabled"}, {1, 0, true, L"radio"},   {1, 1, true, L"selected"},
   };
   const int cell_width = 92;
   int index = 0;
@@ -122,21 +122,11 @@ void PaintDrawing(HDC dc, const SectionContext& context, const RECT& area) {
 }  // namespace
 
 void AddIconSections(std::vector<Section>& sections) {
-  Section icons;
-  icons.title = L"Vector icons";
-  icons.column = 0;
-  icons.content_height = 3 * kIconRowHeight;
-  icons.paint = PaintIcons;
-  sections.push_back(std::move(icons));
+  sections.push_back({L"Vector icons", 0, 3 * kIconRowHeight, nullptr, PaintIcons});
 }
 
 void AddDrawingSections(std::vector<Section>& sections) {
-  Section drawing;
-  drawing.title = L"Drawing primitives";
-  drawing.column = 0;
-  drawing.content_height = 142;
-  drawing.paint = PaintDrawing;
-  sections.push_back(std::move(drawing));
+  sections.push_back({L"Drawing primitives", 0, 142, nullptr, PaintDrawing});
 }
 
 }  // namespace gallery

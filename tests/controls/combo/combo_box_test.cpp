@@ -226,15 +226,10 @@ TEST_F(ComboTest, ATemplateComboIsSizedWhenBound) {
   dialog.DestroyWindow();
 }
 
-internal::SystemFacts HighContrast() {
-  internal::SystemFacts facts = veltkit_testing::KnownSystem();
-  facts.high_contrast = true;
-  return facts;
-}
-
 class ComboHighContrastTest : public ComboTest {
  protected:
-  ComboHighContrastTest() : ComboTest(HighContrast()) {}
+  ComboHighContrastTest()
+      : ComboTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.high_contrast = true; })) {}
 };
 
 TEST_F(ComboHighContrastTest, AFocusedFieldShowsADottedFocusRectangle) {
@@ -255,15 +250,10 @@ TEST_F(ComboHighContrastTest, AFocusedFieldShowsADottedFocusRectangle) {
   EXPECT_GT(dotted(capture), 5);
 }
 
-internal::SystemFacts At144() {
-  internal::SystemFacts facts = veltkit_testing::KnownSystem();
-  facts.window_dpi = 144;
-  return facts;
-}
-
 class ComboAt144Test : public ComboTest {
  protected:
-  ComboAt144Test() : ComboTest(At144()) {}
+  ComboAt144Test()
+      : ComboTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.window_dpi = 144; })) {}
 };
 
 TEST_F(ComboAt144Test, HeightsScale) {

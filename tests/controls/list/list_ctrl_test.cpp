@@ -157,15 +157,9 @@ TEST_F(ListTest, AForeignImageListIsRefusedAndLaterEndsTheSetting) {
   ImageList_Destroy(foreign);
 }
 
-internal::SystemFacts WithFacts(void (*change)(internal::SystemFacts&)) {
-  internal::SystemFacts facts = veltkit_testing::KnownSystem();
-  change(facts);
-  return facts;
-}
-
 class ListAt144Test : public ListTest {
  protected:
-  ListAt144Test() : ListTest(WithFacts([](internal::SystemFacts& f) { f.window_dpi = 144; })) {}
+  ListAt144Test() : ListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.window_dpi = 144; })) {}
 };
 
 TEST_F(ListAt144Test, RowHeightKeepsItsDips) {
@@ -201,19 +195,25 @@ class NativeListTest : public ListTest {
 
 class HighContrastListTest : public NativeListTest {
  protected:
-  HighContrastListTest() : NativeListTest(WithFacts([](internal::SystemFacts& f) { f.high_contrast = true; })) {}
+  HighContrastListTest()
+      : NativeListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.high_contrast = true; })) {}
 };
 TEST_F(HighContrastListTest, NothingChanges) { ExpectNative(); }
 
 class Windows81ListTest : public NativeListTest {
  protected:
-  Windows81ListTest() : NativeListTest(WithFacts([](internal::SystemFacts& f) { f.os_version = OsVersion{6, 3, 9600}; })) {}
+  Windows81ListTest()
+      : NativeListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) {
+          f.os_version = OsVersion{6, 3, 9600};
+        })) {}
 };
 TEST_F(Windows81ListTest, LooksNative) { ExpectNative(); }
 
 class CommonControls5ListTest : public NativeListTest {
  protected:
-  CommonControls5ListTest() : NativeListTest(WithFacts([](internal::SystemFacts& f) { f.comctl32_major_version = 5; })) {}
+  CommonControls5ListTest()
+      : NativeListTest(
+            veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.comctl32_major_version = 5; })) {}
 };
 TEST_F(CommonControls5ListTest, LooksNative) { ExpectNative(); }
 

@@ -165,7 +165,7 @@ TEST(ListRowColors, FocusSelectionAndDisabledLooks) {
   for (const Case& c : cases) {
     const ListRowColors colors = ChooseListRowColors(c.row, c.theme, text, back, palette);
     EXPECT_EQ(colors.text, c.expected.text) << c.row.list_enabled << c.row.list_focused << c.row.item_focused
-                                           << c.row.item_selected << c.row.item_drop_highlighted;
+                                            << c.row.item_selected << c.row.item_drop_highlighted;
     EXPECT_EQ(colors.background, c.expected.background)
         << c.row.list_enabled << c.row.list_focused << c.row.item_focused << c.row.item_selected;
   }

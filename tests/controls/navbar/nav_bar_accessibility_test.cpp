@@ -243,9 +243,9 @@ TEST_F(NavBarAccessibilityTest, SelectionFocusAndClearingRaiseWinEvents) {
   PumpPending();
 
   std::vector<SeenEvent> expected = {
-      {EVENT_OBJECT_FOCUS, OBJID_CLIENT, 1},               // the bar took the focus, cursor on item 0
-      {EVENT_OBJECT_SELECTION, OBJID_CLIENT, 3},           // item 2 selected
-      {EVENT_OBJECT_FOCUS, OBJID_CLIENT, 3},               // and the cursor moved with it
+      {EVENT_OBJECT_FOCUS, OBJID_CLIENT, 1},      // the bar took the focus, cursor on item 0
+      {EVENT_OBJECT_SELECTION, OBJID_CLIENT, 3},  // item 2 selected
+      {EVENT_OBJECT_FOCUS, OBJID_CLIENT, 3},      // and the cursor moved with it
       {EVENT_OBJECT_SELECTIONWITHIN, OBJID_CLIENT, CHILDID_SELF},
   };
   // Only the bar's own events of these kinds; the system may add its own

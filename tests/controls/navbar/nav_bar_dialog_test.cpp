@@ -53,7 +53,7 @@ class NavDialog : public CDialogEx {
 };
 
 BEGIN_MESSAGE_MAP(NavDialog, CDialogEx)
-  ON_NOTIFY(NavBarSelChange, kNavBarId, OnNavSelect)
+ON_NOTIFY(NavBarSelChange, kNavBarId, OnNavSelect)
 END_MESSAGE_MAP()
 
 void Settle(const UiInvoker& invoker) {

@@ -30,11 +30,8 @@ TEST(NavBarGeometry, ItemsStackFromTheTopAtTheWindowDpi) {
     RECT expected;
   };
   const Case cases[] = {
-      {0, 96, {6, 8, 194, 48}},
-      {1, 96, {6, 52, 194, 92}},
-      {2, 96, {6, 96, 194, 136}},
-      {0, 144, {9, 12, 191, 72}},
-      {1, 144, {9, 78, 191, 138}},  // 60 + 6 per item
+      {0, 96, {6, 8, 194, 48}},   {1, 96, {6, 52, 194, 92}},   {2, 96, {6, 96, 194, 136}},
+      {0, 144, {9, 12, 191, 72}}, {1, 144, {9, 78, 191, 138}},  // 60 + 6 per item
   };
   for (const Case& c : cases) {
     const RECT rect = NavItemRect(client, c.index, c.dpi, metrics);
@@ -71,14 +68,12 @@ TEST(NavBarKeyboard, CursorWrapsAndSkipsDisabledItems) {
     int expected;
   };
   const Case cases[] = {
-      {2, +1, 0},   // wraps to the first
-      {0, -1, 2},   // wraps to the last, skipping item 1
-      {0, +1, 2},   // skips item 1
-      {2, -1, 0},
-      {-1, +1, 0},  // outside: starts just above the top going down
-      {-1, -1, 2},  // and just below the bottom going up
-      {7, +1, 0},
-      {7, -1, 2},
+      {2, +1, 0},                // wraps to the first
+      {0, -1, 2},                // wraps to the last, skipping item 1
+      {0, +1, 2},                // skips item 1
+      {2, -1, 0},  {-1, +1, 0},  // outside: starts just above the top going down
+      {-1, -1, 2},               // and just below the bottom going up
+      {7, +1, 0},  {7, -1, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindNextEnabledItem(items, c.cursor, c.step), c.expected) << c.cursor << " by " << c.step;
@@ -101,14 +96,29 @@ class FixedOverlay : public ColorPalette::IThemeOverlay {
  public:
   bool TryGetColor(ColorRole role, Theme, COLORREF* color) override {
     switch (role) {
-      case ColorRole::NavBackground: *color = RGB(1, 2, 3); return true;
-      case ColorRole::NavHover: *color = RGB(4, 5, 6); return true;
-      case ColorRole::NavSelected: *color = RGB(7, 8, 9); return true;
-      case ColorRole::NavPressed: *color = RGB(10, 11, 12); return true;
-      case ColorRole::NavText: *color = RGB(13, 14, 15); return true;
-      case ColorRole::NavSelectedText: *color = RGB(16, 17, 18); return true;
-      case ColorRole::NavSelectedIcon: *color = RGB(19, 20, 21); return true;
-      default: return false;
+      case ColorRole::NavBackground:
+        *color = RGB(1, 2, 3);
+        return true;
+      case ColorRole::NavHover:
+        *color = RGB(4, 5, 6);
+        return true;
+      case ColorRole::NavSelected:
+        *color = RGB(7, 8, 9);
+        return true;
+      case ColorRole::NavPressed:
+        *color = RGB(10, 11, 12);
+        return true;
+      case ColorRole::NavText:
+        *color = RGB(13, 14, 15);
+        return true;
+      case ColorRole::NavSelectedText:
+        *color = RGB(16, 17, 18);
+        return true;
+      case ColorRole::NavSelectedIcon:
+        *color = RGB(19, 20, 21);
+        return true;
+      default:
+        return false;
     }
   }
 };
@@ -159,7 +169,8 @@ TEST(NavBarColors, AnOverlaySuppliesTheNavRoles) {
   EXPECT_EQ(NavItemTextColor(palette, Theme::Light, true, true), RGB(16, 17, 18));
   EXPECT_EQ(NavItemTextColor(palette, Theme::Light, false, true), Hex(0xA0A0A0)) << "no NavDisabledText: TextDisabled";
   EXPECT_EQ(NavItemIconColor(palette, Theme::Light, true, RGB(9, 9, 9)), RGB(19, 20, 21));
-  EXPECT_EQ(NavItemIconColor(palette, Theme::Light, false, RGB(9, 9, 9)), RGB(9, 9, 9)) << "no NavIcon: the text colour";
+  EXPECT_EQ(NavItemIconColor(palette, Theme::Light, false, RGB(9, 9, 9)), RGB(9, 9, 9))
+      << "no NavIcon: the text colour";
 }
 
 TEST(NavBarColors, HighContrastShowsOnlyTheSelection) {

@@ -97,15 +97,10 @@ TEST_F(NavBarPaintTest, AThemeSwitchRepaintsInTheNewTheme) {
   EXPECT_EQ(capture.At(100, 190), kDarkLayer);
 }
 
-internal::SystemFacts HighContrastSystem() {
-  internal::SystemFacts facts = veltkit_testing::KnownSystem();
-  facts.high_contrast = true;
-  return facts;
-}
-
 class NavBarHighContrastTest : public NavBarPaintTest {
  protected:
-  NavBarHighContrastTest() : NavBarPaintTest(HighContrastSystem()) {}
+  NavBarHighContrastTest()
+      : NavBarPaintTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.high_contrast = true; })) {}
   // Pixels of the focus rectangle's top edge that are not the row's fill.
   int DottedPixels(const Capture& capture, int index) const {
     const RECT rect = Item(index);

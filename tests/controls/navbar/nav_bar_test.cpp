@@ -126,8 +126,8 @@ TEST_F(NavBarTest, CallersSelectByIndexOrIdAndChooseWhetherToNotify) {
   ASSERT_EQ(host_.notices.size(), 1u) << "sent, not posted: handled before SelectItem returns";
   EXPECT_EQ(host_.notices[0].oldId, 9);
 
-  bar_.SelectItem(1, true);   // disabled
-  bar_.SelectItem(3, true);   // out of range
+  bar_.SelectItem(1, true);  // disabled
+  bar_.SelectItem(3, true);  // out of range
   bar_.SelectItem(-1, true);
   EXPECT_EQ(bar_.GetSelectedIndex(), 0);
   EXPECT_FALSE(bar_.SelectItemById(8, true)) << "disabled";

@@ -25,6 +25,14 @@ inline Veltkit::internal::SystemFacts KnownSystem() {
   return facts;
 }
 
+// The known system with one change (high contrast, another DPI...).
+template <typename Change>
+Veltkit::internal::SystemFacts KnownSystemWith(Change change) {
+  Veltkit::internal::SystemFacts facts = KnownSystem();
+  change(facts);
+  return facts;
+}
+
 // Sets the facts and the preference; puts System and the previous facts back.
 class ThemeScope {
  public:
