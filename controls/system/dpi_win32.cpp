@@ -1,5 +1,7 @@
 #include "controls/system/dpi.h"
 
+#include "controls/system/system_facts.h"
+
 namespace Veltkit {
 namespace {
 
@@ -53,6 +55,8 @@ UINT GetSystemDpi() {
 }
 
 UINT GetWindowDpi(HWND window) {
+  const internal::SystemFacts& facts = internal::TestSystemFacts();
+  if (facts.window_dpi && *facts.window_dpi > 0) return *facts.window_dpi;
   const DpiApi& api = Api();
   const bool live = window != nullptr && IsWindow(window);
   const UINT window_dpi = live && api.get_dpi_for_window != nullptr ? api.get_dpi_for_window(window) : 0;

@@ -44,6 +44,11 @@ struct SystemFacts {
   std::optional<bool> gdiplus_unavailable;
   // When set, the DWM entry points used in place of dwmapi.dll's (presence and composition included).
   std::optional<DwmEntryPoints> dwm;
+  // When set, the major version the common controls report through
+  // DllGetVersion (Wine's comctl32 6 says 5.x, which hides the themed paths).
+  std::optional<int> comctl32_major_version;
+  // When set, the DPI of every window (a 144-DPI look on a 96-DPI display).
+  std::optional<UINT> window_dpi;
 };
 
 SystemFacts& TestSystemFacts();
