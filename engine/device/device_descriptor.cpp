@@ -1,9 +1,9 @@
 #include "engine/device/device_descriptor.h"
 
 #include <array>
-#include <bit>
 #include <vector>
 
+#include "engine/capacity/write_limits.h"
 #include "engine/core/text.h"
 #include "engine/device/device_io.h"
 
@@ -25,7 +25,6 @@ constexpr std::size_t kAlignmentBytes = 28;  // STORAGE_ACCESS_ALIGNMENT_DESCRIP
 constexpr std::size_t kLogicalSectorField = 16;
 constexpr std::size_t kPhysicalSectorField = 20;
 constexpr std::size_t kSectorAlignmentField = 24;
-constexpr std::uint32_t kLargestSector = 65536;
 
 // The answered part of a buffer; nothing when the system claims more bytes
 // than the buffer holds.
@@ -74,10 +73,8 @@ bool DecodeSectorSizes(ByteSpan answer, std::uint64_t disk_length, SectorSizes* 
   if (answer.size() < kAlignmentBytes) return false;
   const std::uint32_t logical = ReadLe32(answer, kLogicalSectorField);
   const std::uint32_t physical = ReadLe32(answer, kPhysicalSectorField);
-  if (!std::has_single_bit(logical) || !std::has_single_bit(physical)) return false;
-  if (logical < 512 || physical < logical || physical > kLargestSector) return false;
   if (ReadLe32(answer, kSectorAlignmentField) != 0) return false;
-  if (disk_length % logical != 0) return false;
+  if (!WithinWriteLimits({disk_length, logical, physical, std::nullopt, std::nullopt})) return false;
   sizes->logical = logical;
   sizes->physical = physical;
   return true;

@@ -1,10 +1,10 @@
 #include "engine/device/raw_device_test_access.h"
 
-#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "engine/capacity/write_limits.h"
 #include "engine/device/device_descriptor.h"
 #include "engine/device/device_io.h"
 #include "engine/device/disk_identity.h"
@@ -16,11 +16,6 @@
 namespace qorvex {
 
 namespace {
-
-constexpr std::uint64_t kLargestRequest = 16777216;  // 16 MiB
-constexpr std::uint32_t kLargestSector = 65536;
-constexpr std::uint32_t kShortestTimeoutMs = 100;
-constexpr std::uint32_t kLongestTimeoutMs = 600000;
 
 constexpr const wchar_t* kNotOpened = L"整盘写入验证设备尚未安全打开";
 constexpr const wchar_t* kCancelled = L"写入验证已取消";
@@ -64,25 +59,14 @@ struct RawDeviceTestAccess::Impl {
 };
 
 bool ValidTestParameters(const CapacityTestTarget& target, const CapacityWriteOptions& options) {
-  const std::uint32_t logical = target.logical_sector_size;
-  const std::uint32_t physical = target.physical_sector_size;
-  if (target.device_path.empty() || target.device_instance_id.empty() || target.arrival_time == 0 ||
-      target.declared_bytes == 0) {
-    return false;
-  }
-  if (!std::has_single_bit(logical) || !std::has_single_bit(physical) || logical < 512 || physical < logical ||
-      physical > kLargestSector || target.declared_bytes % logical != 0) {
-    return false;
-  }
-  if (options.block_bytes < logical || options.block_bytes > kLargestRequest || options.block_bytes % logical != 0) {
-    return false;
-  }
-  return options.io_timeout_ms >= kShortestTimeoutMs && options.io_timeout_ms <= kLongestTimeoutMs;
+  if (target.device_path.empty() || target.device_instance_id.empty() || target.arrival_time == 0) return false;
+  return WithinWriteLimits({target.declared_bytes, target.logical_sector_size, target.physical_sector_size,
+                            options.block_bytes, options.io_timeout_ms});
 }
 
 bool ValidTransferRange(std::uint64_t offset, std::uint64_t length, std::uint64_t device_bytes,
                         std::uint32_t sector_size, bool has_buffer) {
-  if (offset > device_bytes || length > device_bytes - offset || length > kLargestRequest) return false;
+  if (offset > device_bytes || length > device_bytes - offset || length > kLargestBlockBytes) return false;
   if (sector_size == 0 || offset % sector_size != 0 || length % sector_size != 0) return false;
   return length == 0 || has_buffer;
 }
