@@ -102,21 +102,25 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
                           const CapacityWriteOptions* options) {
   if (out == nullptr) return FailWithText(error, L"ReadDeviceDescriptor: target 为空");
 
+  // A device that stopped answering keeps the text that says so.
+  bool unresponsive = false;
+  auto fail = [&](const wchar_t* text) { return unresponsive ? false : FailWithText(error, text); };
+
   std::uint8_t number[kDeviceNumberBytes] = {};
   std::uint32_t returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageGetDeviceNumber, nullptr, 0, number, sizeof number,
-                        &returned, error, options) ||
+                        &returned, error, options, &unresponsive) ||
       !IsDiskNumberAnswer(Answered(number, sizeof number, returned), disk_number)) {
-    return FailWithText(error, L"目标磁盘号或设备类型已经变化");
+    return fail(L"目标磁盘号或设备类型已经变化");
   }
 
   std::uint8_t length_answer[kLengthBytes] = {};
   std::uint64_t length = 0;
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlDiskGetLengthInfo, nullptr, 0, length_answer,
-                        sizeof length_answer, &returned, error, options) ||
+                        sizeof length_answer, &returned, error, options, &unresponsive) ||
       !DecodeDiskLength(Answered(length_answer, sizeof length_answer, returned), &length)) {
-    return FailWithText(error, L"无法可靠获取目标磁盘声明容量");
+    return fail(L"无法可靠获取目标磁盘声明容量");
   }
 
   const auto device_query = PropertyQuery(win32::kStorageDeviceProperty);
@@ -125,18 +129,18 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, device_query.data(),
                         static_cast<std::uint32_t>(device_query.size()), header, sizeof header, &returned, error,
-                        options) ||
+                        options, &unresponsive) ||
       !DecodeDescriptorSize(Answered(header, sizeof header, returned), &descriptor_size)) {
-    return FailWithText(error, L"无法可靠获取磁盘设备描述");
+    return fail(L"无法可靠获取磁盘设备描述");
   }
 
   std::vector<std::uint8_t> descriptor(descriptor_size, 0);
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, device_query.data(),
                         static_cast<std::uint32_t>(device_query.size()), descriptor.data(), descriptor_size,
-                        &returned, error, options) ||
+                        &returned, error, options, &unresponsive) ||
       returned < kDescriptorMinBytes || returned > descriptor_size) {
-    return FailWithText(error, L"读取磁盘设备描述失败");
+    return fail(L"读取磁盘设备描述失败");
   }
   descriptor.resize(returned);
 
@@ -148,9 +152,9 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, alignment_query.data(),
                         static_cast<std::uint32_t>(alignment_query.size()), alignment, sizeof alignment, &returned,
-                        error, options) ||
+                        error, options, &unresponsive) ||
       !DecodeSectorSizes(Answered(alignment, sizeof alignment, returned), length, &sectors)) {
-    return FailWithText(error, L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
+    return fail(L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
   }
 
   out->disk_number = disk_number;

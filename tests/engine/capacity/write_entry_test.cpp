@@ -66,7 +66,7 @@ TEST_F(WriteEntryTest, GenuineStickPassesEndToEnd) {
   // volume of the stick locked and dismounted.
   ASSERT_EQ(platform_.writes.size(), 16u);
   EXPECT_FALSE(platform_.AnyUnguardedWrite());
-  EXPECT_EQ(platform_.sync_on_async_handle, 0);
+  EXPECT_EQ(platform_.unbounded_waits, 0);
   EXPECT_EQ(platform_.async_on_sync_handle, 0);
   EXPECT_EQ(platform_.flushes, 1);
   ASSERT_FALSE(progress.empty());
