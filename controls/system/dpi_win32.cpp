@@ -1,4 +1,5 @@
 #include "controls/system/dpi.h"
+#include "controls/system/system_facts.h"
 
 namespace Veltkit {
 namespace {
@@ -48,11 +49,13 @@ int GetDeviceDpi(HWND window) {
 }
 
 UINT GetSystemDpi() {
+  if (const auto& fact = internal::TestSystemFacts().dpi) return *fact;
   const UINT dpi = SystemDpiFromApi();
   return dpi != 0 ? dpi : static_cast<UINT>(GetDeviceDpi(nullptr));
 }
 
 UINT GetWindowDpi(HWND window) {
+  if (const auto& fact = internal::TestSystemFacts().dpi) return *fact;
   const DpiApi& api = Api();
   const bool live = window != nullptr && IsWindow(window);
   const UINT window_dpi = live && api.get_dpi_for_window != nullptr ? api.get_dpi_for_window(window) : 0;

@@ -1,7 +1,7 @@
 // The facts of the running system that the library reads, behind one table
 // that tests can fill.  The program never sets the table, so it always reads
 // the real system; a test sets a fact to reach a path that its machine cannot
-// show (high contrast on, Windows 11, fonts that are not installed).
+// show (high contrast on, Windows 11, fonts that are not installed, 144 DPI).
 //
 // The table is read and written on the UI thread only.
 #pragma once
@@ -33,6 +33,10 @@ struct SystemFacts {
   std::optional<std::vector<std::wstring>> installed_fonts;
   // When true, GDI+ counts as not started and the primitives draw with GDI.
   std::optional<bool> gdiplus_unavailable;
+  // When set, the DPI that the system and every window report.
+  std::optional<UINT> dpi;
+  // When set, the icon font's face in place of the one chosen at first use.
+  std::optional<std::wstring> icon_font_face;
 };
 
 SystemFacts& TestSystemFacts();
