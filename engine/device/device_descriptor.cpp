@@ -15,12 +15,7 @@ namespace {
 constexpr std::size_t kDeviceNumberBytes = 12;  // STORAGE_DEVICE_NUMBER
 constexpr std::size_t kLengthBytes = 8;         // GET_LENGTH_INFORMATION
 constexpr std::size_t kHeaderBytes = 8;         // STORAGE_DESCRIPTOR_HEADER {Version, Size}
-constexpr std::uint32_t kDescriptorMinBytes = 40;  // STORAGE_DEVICE_DESCRIPTOR up to RawDeviceProperties
 constexpr std::uint32_t kDescriptorMaxBytes = 1048576;
-constexpr std::size_t kVendorOffsetField = 12;
-constexpr std::size_t kProductOffsetField = 16;
-constexpr std::size_t kSerialOffsetField = 24;
-constexpr std::size_t kBusTypeField = 28;
 constexpr std::size_t kAlignmentBytes = 28;  // STORAGE_ACCESS_ALIGNMENT_DESCRIPTOR
 constexpr std::size_t kLogicalSectorField = 16;
 constexpr std::size_t kPhysicalSectorField = 20;
@@ -60,13 +55,14 @@ bool DecodeDiskLength(ByteSpan answer, std::uint64_t* length) {
 bool DecodeDescriptorSize(ByteSpan answer, std::uint32_t* size) {
   if (answer.size() < kHeaderBytes) return false;
   const std::uint32_t value = ReadLe32(answer, 4);
-  if (value < kDescriptorMinBytes || value > kDescriptorMaxBytes) return false;
+  if (value < win32::kDescriptorMinBytes || value > kDescriptorMaxBytes) return false;
   *size = value;
   return true;
 }
 
 bool IsUsbDescriptor(ByteSpan descriptor) {
-  return descriptor.size() >= kDescriptorMinBytes && ReadLe32(descriptor, kBusTypeField) == win32::kBusTypeUsb;
+  return descriptor.size() >= win32::kDescriptorMinBytes &&
+         ReadLe32(descriptor, win32::kDescriptorBusTypeField) == win32::kBusTypeUsb;
 }
 
 bool DecodeSectorSizes(ByteSpan answer, std::uint64_t disk_length, SectorSizes* sizes) {
@@ -92,9 +88,9 @@ std::wstring DescriptorStringTrimmed(ByteSpan descriptor, std::uint32_t offset) 
 }
 
 void DescribeDevice(ByteSpan descriptor, std::wstring* model, std::wstring* serial) {
-  *model = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kVendorOffsetField)) + L" " +
-           DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kProductOffsetField));
-  *serial = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kSerialOffsetField));
+  *model = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorVendorOffsetField)) + L" " +
+           DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorProductOffsetField));
+  *serial = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorSerialOffsetField));
 }
 
 bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const DiskIdentity& identity,
@@ -139,7 +135,7 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, device_query.data(),
                         static_cast<std::uint32_t>(device_query.size()), descriptor.data(), descriptor_size,
                         &returned, error, options, &unresponsive) ||
-      returned < kDescriptorMinBytes || returned > descriptor_size) {
+      returned < win32::kDescriptorMinBytes || returned > descriptor_size) {
     return fail(L"读取磁盘设备描述失败");
   }
   descriptor.resize(returned);

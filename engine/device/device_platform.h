@@ -9,6 +9,7 @@
 // the platform's last-error value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,17 @@ inline constexpr std::uint32_t kStorageDeviceProperty = 0;
 inline constexpr std::uint32_t kStorageAccessAlignmentProperty = 6;
 inline constexpr std::uint32_t kPropertyStandardQuery = 0;
 inline constexpr std::uint32_t kDevPropTypeFiletime = 16;
+
+// Fields of STORAGE_DEVICE_DESCRIPTOR, which the device reader and the write
+// path's descriptor check both decode: byte offsets of the removable flag, of
+// the offsets of the vendor, product and serial texts, and of the bus type,
+// and the size of the structure up to its raw properties.
+inline constexpr std::size_t kDescriptorRemovableField = 10;
+inline constexpr std::size_t kDescriptorVendorOffsetField = 12;
+inline constexpr std::size_t kDescriptorProductOffsetField = 16;
+inline constexpr std::size_t kDescriptorSerialOffsetField = 24;
+inline constexpr std::size_t kDescriptorBusTypeField = 28;
+inline constexpr std::uint32_t kDescriptorMinBytes = 40;
 }  // namespace win32
 
 // One overlapped request: the system's OVERLAPPED (with the request's byte

@@ -38,11 +38,12 @@ static_assert(win32::kStorageDeviceProperty == StorageDeviceProperty &&
 static_assert(win32::kDevPropTypeFiletime == DEVPROP_TYPE_FILETIME);
 // The fields the device reader decodes from its query answers.
 static_assert(offsetof(DISK_GEOMETRY_EX, Geometry.BytesPerSector) == 20 && offsetof(DISK_GEOMETRY_EX, DiskSize) == 24);
-static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == 10 &&
-              offsetof(STORAGE_DEVICE_DESCRIPTOR, VendorIdOffset) == 12 &&
-              offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductIdOffset) == 16 &&
-              offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == 24 &&
-              offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) == 28);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == win32::kDescriptorRemovableField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, VendorIdOffset) == win32::kDescriptorVendorOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductIdOffset) == win32::kDescriptorProductOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == win32::kDescriptorSerialOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) == win32::kDescriptorBusTypeField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, RawDeviceProperties) == win32::kDescriptorMinBytes);
 
 namespace {
 

@@ -21,11 +21,6 @@ constexpr std::size_t kGeometryBytes = 4136;          // DISK_GEOMETRY_EX with r
 constexpr std::size_t kGeometryBytesPerSector = 20;   // DISK_GEOMETRY.BytesPerSector
 constexpr std::size_t kGeometryDiskSize = 24;         // DISK_GEOMETRY_EX.DiskSize
 constexpr std::size_t kDescriptorBytes = 4096;        // STORAGE_DEVICE_DESCRIPTOR and its texts
-constexpr std::size_t kDescriptorRemovable = 10;
-constexpr std::size_t kDescriptorVendorOffset = 12;
-constexpr std::size_t kDescriptorProductOffset = 16;
-constexpr std::size_t kDescriptorSerialOffset = 24;
-constexpr std::size_t kDescriptorBusType = 28;
 constexpr std::uint64_t kLargestSingleRead = 4294967296ull;  // a read's length is a 32-bit count
 
 }  // namespace
@@ -125,11 +120,11 @@ void RawDeviceReader::QueryDevice() {
   if (query(win32::kIoctlStorageQueryProperty, property.data(), static_cast<std::uint32_t>(property.size()),
             &descriptor, &returned)) {
     const ByteSpan bytes(descriptor);
-    info_.vendor = DescriptorString(descriptor, returned, ReadLe32(bytes, kDescriptorVendorOffset));
-    info_.product = DescriptorString(descriptor, returned, ReadLe32(bytes, kDescriptorProductOffset));
-    info_.serial = DescriptorString(descriptor, returned, ReadLe32(bytes, kDescriptorSerialOffset));
-    info_.bus_type = ReadLe32(bytes, kDescriptorBusType);
-    info_.removable = ReadU8(bytes, kDescriptorRemovable) != 0;
+    info_.vendor = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorVendorOffsetField));
+    info_.product = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorProductOffsetField));
+    info_.serial = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorSerialOffsetField));
+    info_.bus_type = ReadLe32(bytes, win32::kDescriptorBusTypeField);
+    info_.removable = ReadU8(bytes, win32::kDescriptorRemovableField) != 0;
   }
 }
 
