@@ -76,7 +76,7 @@ inline constexpr std::uint32_t kDevPropTypeFiletime = 16;
 // Fields of STORAGE_DEVICE_DESCRIPTOR, which the device reader and the write
 // path's descriptor check both decode: byte offsets of the removable flag, of
 // the offsets of the vendor, product and serial texts, and of the bus type,
-// and the size of the structure up to its raw properties.
+// and the size of the structure itself (with its first byte of raw properties).
 inline constexpr std::size_t kDescriptorRemovableField = 10;
 inline constexpr std::size_t kDescriptorVendorOffsetField = 12;
 inline constexpr std::size_t kDescriptorProductOffsetField = 16;

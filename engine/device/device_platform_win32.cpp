@@ -43,7 +43,7 @@ static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == win32::kDes
               offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductIdOffset) == win32::kDescriptorProductOffsetField &&
               offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == win32::kDescriptorSerialOffsetField &&
               offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) == win32::kDescriptorBusTypeField &&
-              offsetof(STORAGE_DEVICE_DESCRIPTOR, RawDeviceProperties) == win32::kDescriptorMinBytes);
+              sizeof(STORAGE_DEVICE_DESCRIPTOR) == win32::kDescriptorMinBytes);
 
 namespace {
 
