@@ -11,10 +11,10 @@
 // would pay for once per file.  Each image is dropped from the page cache
 // before each timed run.  Both MB/s figures count the bytes the scanner read
 // (boot sectors, both FATs, directory clusters and data samples): the
-// metadata either program has to read.  Peak memory is the resident high-water
-// mark of the scan alone (reset before it, after the image was built) and of
-// the fsck.fat process; the longest single read shows the size of the pieces
-// the FATs are read in.
+// metadata either program has to read.  Peak memory is what the scan added to
+// the resident size at its high-water mark (reset after the image was built),
+// beside the peak resident size of the fsck.fat process; the longest single
+// read shows the size of the pieces the FATs are read in.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,16 +65,19 @@ class CountingReader : public qorvex::IRandomReader {
   std::uint64_t longest_ = 0;
 };
 
-// The resident high-water mark of this process in KiB (VmHWM), and its reset
-// to the present size, so that the image built before does not count.
-std::uint64_t PeakResidentKib() {
+// A figure of /proc/self/status in KiB: "VmRSS:" (resident now) or "VmHWM:"
+// (the resident high-water mark).
+std::uint64_t StatusKib(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size()));
   }
   return 0;
 }
+
+// Resets the high-water mark to the present size, so that the memory the
+// image builder left resident does not count.
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -164,6 +167,7 @@ Measured MeasureScan(const std::string& path) {
   Measured measured;
   DropFromCache(path);
   ResetPeakResident();
+  const std::uint64_t resident_before = StatusKib("VmRSS:");
   const auto start = Clock::now();
   qorvex::FileReader image;
   std::wstring error;
@@ -182,7 +186,10 @@ Measured MeasureScan(const std::string& path) {
                   qorvex::ReadFatTables(reader, &volume, options.max_fat_bytes, &report.issues, &error) &&
                   qorvex::ScanFat32(reader, volume, options, &report, &error);
   measured.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  measured.peak_kib = PeakResidentKib();
+  // What the scan itself added at its peak: the FATs, the chain summary and
+  // the tables of the checks.
+  const std::uint64_t peak = StatusKib("VmHWM:");
+  measured.peak_kib = peak > resident_before ? peak - resident_before : 0;
   if (!ok) std::fprintf(stderr, "scan failed: %s\n", qorvex::WideToUtf8(error).c_str());
   measured.files = report.file_count;
   measured.bytes_read = reader.bytes();
