@@ -28,7 +28,7 @@ std::wstring SectorSizeText(std::uint32_t size) { return size == 0 ? std::wstrin
 }  // namespace
 
 std::wstring FormatSizeWithBytes(std::uint64_t bytes, ReportLanguage language) {
-  return GibibyteText(bytes, 2) + L" GiB (" + ToWideDecimal(bytes) + Localize(language, L" 字节)", L" bytes)");
+  return GibibyteText(bytes, 2) + L" GiB (" + ToWideDecimal(bytes) + L" " + Localize(language, L"字节", L"bytes") + L")";
 }
 
 std::wstring FormatOffset(std::uint64_t bytes, std::uint32_t sectorSize) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controls/drawing/dc_guards.h"
+#include "controls/system/system_facts.h"
 
 namespace Veltkit {
 namespace {
@@ -57,13 +58,22 @@ bool ProbeGlyph(const wchar_t* face, std::uint16_t code_point) {
 
 }  // namespace internal
 
-const std::wstring& GetIconFontFace() {
+namespace {
+
+const std::wstring& ChosenIconFontFace() {
   static const std::wstring face = internal::ChooseIconFontFace(Installed);
   return face;
 }
 
+}  // namespace
+
+const std::wstring& GetIconFontFace() {
+  if (const auto& fact = internal::TestSystemFacts().icon_font_face) return *fact;
+  return ChosenIconFontFace();
+}
+
 const std::wstring& GetCaptionGlyphFace() {
-  static const std::wstring face = internal::ChooseCaptionGlyphFace(Installed, GetIconFontFace());
+  static const std::wstring face = internal::ChooseCaptionGlyphFace(Installed, ChosenIconFontFace());
   return face;
 }
 

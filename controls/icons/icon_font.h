@@ -13,7 +13,8 @@
 namespace Veltkit {
 
 // The first installed of "Segoe Fluent Icons" and "Segoe MDL2 Assets", else
-// "Segoe UI Symbol"; chosen on first call (on the UI thread) and kept.
+// "Segoe UI Symbol"; chosen on first call (on the UI thread) and kept.  The
+// system-facts table may name another face.
 const std::wstring& GetIconFontFace();
 // The face of caption-button glyphs: "Segoe MDL2 Assets" when installed,
 // else the icon-font face; chosen once and kept.

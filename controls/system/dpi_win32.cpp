@@ -50,13 +50,13 @@ int GetDeviceDpi(HWND window) {
 }
 
 UINT GetSystemDpi() {
+  if (const auto& fact = internal::TestSystemFacts().dpi) return *fact;
   const UINT dpi = SystemDpiFromApi();
   return dpi != 0 ? dpi : static_cast<UINT>(GetDeviceDpi(nullptr));
 }
 
 UINT GetWindowDpi(HWND window) {
-  const internal::SystemFacts& facts = internal::TestSystemFacts();
-  if (facts.window_dpi && *facts.window_dpi > 0) return *facts.window_dpi;
+  if (const auto& fact = internal::TestSystemFacts().dpi) return *fact;
   const DpiApi& api = Api();
   const bool live = window != nullptr && IsWindow(window);
   const UINT window_dpi = live && api.get_dpi_for_window != nullptr ? api.get_dpi_for_window(window) : 0;

@@ -1,7 +1,7 @@
 // The facts of the running system that the library reads, behind one table
 // that tests can fill.  The program never sets the table, so it always reads
 // the real system; a test sets a fact to reach a path that its machine cannot
-// show (high contrast on, Windows 11, fonts that are not installed).
+// show (high contrast on, Windows 11, fonts that are not installed, 144 DPI).
 //
 // The table is read and written on the UI thread only.
 #pragma once
@@ -47,8 +47,11 @@ struct SystemFacts {
   // When set, the major version the common controls report through
   // DllGetVersion (Wine's comctl32 6 says 5.x, which hides the themed paths).
   std::optional<int> comctl32_major_version;
-  // When set, the DPI of every window (a 144-DPI look on a 96-DPI display).
-  std::optional<UINT> window_dpi;
+  // When set, the DPI that the system and every window report (a 144-DPI
+  // look on a 96-DPI display).
+  std::optional<UINT> dpi;
+  // When set, the icon font's face in place of the one chosen at first use.
+  std::optional<std::wstring> icon_font_face;
 };
 
 SystemFacts& TestSystemFacts();

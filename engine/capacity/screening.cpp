@@ -15,12 +15,12 @@
 #include <unordered_set>
 
 #include "engine/capacity/sample_content.h"
+#include "engine/capacity/write_limits.h"
 #include "engine/core/text.h"
 
 namespace qorvex {
 namespace {
 
-constexpr std::uint64_t kMaxBlockBytes = 16777216;  // 16 MiB
 constexpr std::uint64_t kMaxSamplePoints = 4096;
 constexpr std::size_t kMaxTriedPeriods = 8;
 constexpr std::uint64_t kConfirmationPairs = 4;
@@ -121,7 +121,7 @@ bool Screening::Run(const CapacityScope& scope) {
     SetError(error_, result_.detail);
     return false;
   }
-  if (declared < f || options_.sample_block_bytes > kMaxBlockBytes || options_.time_budget_ms == 0) {
+  if (declared < f || options_.sample_block_bytes > kLargestBlockBytes || options_.time_budget_ms == 0) {
     result_.status = CapacityScreenStatus::Inconclusive;
     result_.detail = L"采样范围或参数不足，无法判定";
     return true;

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/capacity/write_limits.h"
 #include "engine/device/device_io.h"
 
 namespace qorvex {
@@ -16,18 +17,6 @@ namespace {
 // The pattern words are stored in memory order; both builds are little-endian,
 // which is the order the medium format fixes.
 static_assert(std::endian::native == std::endian::little);
-
-constexpr std::uint64_t kLargestBlock = 16777216;  // 16 MiB
-constexpr std::uint32_t kSmallestSector = 512;
-constexpr std::uint32_t kLargestSector = 65536;
-
-// Sector size a power of two from 512 to 65536, a size of whole sectors and a
-// block of whole sectors up to 16 MiB.
-bool ValidSizes(std::uint64_t size, std::uint32_t sector, std::uint64_t block) {
-  if (!std::has_single_bit(sector) || sector < kSmallestSector || sector > kLargestSector) return false;
-  if (size == 0 || size % sector != 0) return false;
-  return block >= sector && block <= kLargestBlock && block % sector == 0;
-}
 
 // The SplitMix64 output function, without its state increment.
 std::uint64_t Mix(std::uint64_t z) {
@@ -184,12 +173,15 @@ bool RunPasses(ICapacityTestDevice& device, const CapacityWriteOptions& options,
 }  // namespace
 
 bool ValidRunParameters(const CapacityTestTarget& target, const CapacityWriteOptions& options) {
-  return ValidSizes(target.declared_bytes, target.logical_sector_size, options.block_bytes) &&
-         options.io_timeout_ms >= 100 && options.io_timeout_ms <= 600000;
+  // The physical size is judged when the device is opened, against what the
+  // device says then.
+  return WithinWriteLimits({target.declared_bytes, target.logical_sector_size, target.logical_sector_size,
+                            options.block_bytes, options.io_timeout_ms});
 }
 
 bool ValidDeviceParameters(std::uint64_t size, std::uint32_t sector_size, const CapacityWriteOptions& options) {
-  return ValidSizes(size, sector_size, options.block_bytes) && options.io_timeout_ms != 0;
+  return WithinWriteLimits({size, sector_size, sector_size, options.block_bytes, std::nullopt}) &&
+         options.io_timeout_ms != 0;
 }
 
 bool VerifyWriteCapacity(ICapacityTestDevice& device, const CapacityWriteOptions& options, std::uint64_t seed,

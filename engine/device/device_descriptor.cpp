@@ -1,9 +1,9 @@
 #include "engine/device/device_descriptor.h"
 
 #include <array>
-#include <bit>
 #include <vector>
 
+#include "engine/capacity/write_limits.h"
 #include "engine/core/text.h"
 #include "engine/device/device_io.h"
 
@@ -15,17 +15,11 @@ namespace {
 constexpr std::size_t kDeviceNumberBytes = 12;  // STORAGE_DEVICE_NUMBER
 constexpr std::size_t kLengthBytes = 8;         // GET_LENGTH_INFORMATION
 constexpr std::size_t kHeaderBytes = 8;         // STORAGE_DESCRIPTOR_HEADER {Version, Size}
-constexpr std::uint32_t kDescriptorMinBytes = 40;  // STORAGE_DEVICE_DESCRIPTOR up to RawDeviceProperties
 constexpr std::uint32_t kDescriptorMaxBytes = 1048576;
-constexpr std::size_t kVendorOffsetField = 12;
-constexpr std::size_t kProductOffsetField = 16;
-constexpr std::size_t kSerialOffsetField = 24;
-constexpr std::size_t kBusTypeField = 28;
 constexpr std::size_t kAlignmentBytes = 28;  // STORAGE_ACCESS_ALIGNMENT_DESCRIPTOR
 constexpr std::size_t kLogicalSectorField = 16;
 constexpr std::size_t kPhysicalSectorField = 20;
 constexpr std::size_t kSectorAlignmentField = 24;
-constexpr std::uint32_t kLargestSector = 65536;
 
 // The answered part of a buffer; nothing when the system claims more bytes
 // than the buffer holds.
@@ -61,23 +55,22 @@ bool DecodeDiskLength(ByteSpan answer, std::uint64_t* length) {
 bool DecodeDescriptorSize(ByteSpan answer, std::uint32_t* size) {
   if (answer.size() < kHeaderBytes) return false;
   const std::uint32_t value = ReadLe32(answer, 4);
-  if (value < kDescriptorMinBytes || value > kDescriptorMaxBytes) return false;
+  if (value < win32::kDescriptorMinBytes || value > kDescriptorMaxBytes) return false;
   *size = value;
   return true;
 }
 
 bool IsUsbDescriptor(ByteSpan descriptor) {
-  return descriptor.size() >= kDescriptorMinBytes && ReadLe32(descriptor, kBusTypeField) == win32::kBusTypeUsb;
+  return descriptor.size() >= win32::kDescriptorMinBytes &&
+         ReadLe32(descriptor, win32::kDescriptorBusTypeField) == win32::kBusTypeUsb;
 }
 
 bool DecodeSectorSizes(ByteSpan answer, std::uint64_t disk_length, SectorSizes* sizes) {
   if (answer.size() < kAlignmentBytes) return false;
   const std::uint32_t logical = ReadLe32(answer, kLogicalSectorField);
   const std::uint32_t physical = ReadLe32(answer, kPhysicalSectorField);
-  if (!std::has_single_bit(logical) || !std::has_single_bit(physical)) return false;
-  if (logical < 512 || physical < logical || physical > kLargestSector) return false;
   if (ReadLe32(answer, kSectorAlignmentField) != 0) return false;
-  if (disk_length % logical != 0) return false;
+  if (!WithinWriteLimits({disk_length, logical, physical, std::nullopt, std::nullopt})) return false;
   sizes->logical = logical;
   sizes->physical = physical;
   return true;
@@ -95,9 +88,9 @@ std::wstring DescriptorStringTrimmed(ByteSpan descriptor, std::uint32_t offset) 
 }
 
 void DescribeDevice(ByteSpan descriptor, std::wstring* model, std::wstring* serial) {
-  *model = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kVendorOffsetField)) + L" " +
-           DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kProductOffsetField));
-  *serial = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, kSerialOffsetField));
+  *model = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorVendorOffsetField)) + L" " +
+           DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorProductOffsetField));
+  *serial = DescriptorStringTrimmed(descriptor, ReadLe32(descriptor, win32::kDescriptorSerialOffsetField));
 }
 
 bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const DiskIdentity& identity,
@@ -105,21 +98,25 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
                           const CapacityWriteOptions* options) {
   if (out == nullptr) return FailWithText(error, L"ReadDeviceDescriptor: target 为空");
 
+  // A device that stopped answering keeps the text that says so.
+  bool unresponsive = false;
+  auto fail = [&](const wchar_t* text) { return unresponsive ? false : FailWithText(error, text); };
+
   std::uint8_t number[kDeviceNumberBytes] = {};
   std::uint32_t returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageGetDeviceNumber, nullptr, 0, number, sizeof number,
-                        &returned, error, options) ||
+                        &returned, error, options, &unresponsive) ||
       !IsDiskNumberAnswer(Answered(number, sizeof number, returned), disk_number)) {
-    return FailWithText(error, L"目标磁盘号或设备类型已经变化");
+    return fail(L"目标磁盘号或设备类型已经变化");
   }
 
   std::uint8_t length_answer[kLengthBytes] = {};
   std::uint64_t length = 0;
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlDiskGetLengthInfo, nullptr, 0, length_answer,
-                        sizeof length_answer, &returned, error, options) ||
+                        sizeof length_answer, &returned, error, options, &unresponsive) ||
       !DecodeDiskLength(Answered(length_answer, sizeof length_answer, returned), &length)) {
-    return FailWithText(error, L"无法可靠获取目标磁盘声明容量");
+    return fail(L"无法可靠获取目标磁盘声明容量");
   }
 
   const auto device_query = PropertyQuery(win32::kStorageDeviceProperty);
@@ -128,18 +125,18 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, device_query.data(),
                         static_cast<std::uint32_t>(device_query.size()), header, sizeof header, &returned, error,
-                        options) ||
+                        options, &unresponsive) ||
       !DecodeDescriptorSize(Answered(header, sizeof header, returned), &descriptor_size)) {
-    return FailWithText(error, L"无法可靠获取磁盘设备描述");
+    return fail(L"无法可靠获取磁盘设备描述");
   }
 
   std::vector<std::uint8_t> descriptor(descriptor_size, 0);
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, device_query.data(),
                         static_cast<std::uint32_t>(device_query.size()), descriptor.data(), descriptor_size,
-                        &returned, error, options) ||
-      returned < kDescriptorMinBytes || returned > descriptor_size) {
-    return FailWithText(error, L"读取磁盘设备描述失败");
+                        &returned, error, options, &unresponsive) ||
+      returned < win32::kDescriptorMinBytes || returned > descriptor_size) {
+    return fail(L"读取磁盘设备描述失败");
   }
   descriptor.resize(returned);
 
@@ -151,9 +148,9 @@ bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const 
   returned = 0;
   if (!IoctlWithTimeout(platform, device, win32::kIoctlStorageQueryProperty, alignment_query.data(),
                         static_cast<std::uint32_t>(alignment_query.size()), alignment, sizeof alignment, &returned,
-                        error, options) ||
+                        error, options, &unresponsive) ||
       !DecodeSectorSizes(Answered(alignment, sizeof alignment, returned), length, &sectors)) {
-    return FailWithText(error, L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
+    return fail(L"无法确认设备扇区大小或对齐要求，拒绝写入验证");
   }
 
   out->disk_number = disk_number;

@@ -46,7 +46,8 @@ void DescribeDevice(ByteSpan descriptor, std::wstring* model, std::wstring* seri
 
 // Number, length, bus, sector sizes, model and serial of an open disk into
 // `out`; the identity and the number fill the rest, the volume list is not
-// touched.  With options every request has the time limit and cancellation.
+// touched.  With options every request has their time limit and cancellation,
+// without them the default time limit.
 bool ReadDeviceDescriptor(IDevicePlatform& platform, NativeHandle device, const DiskIdentity& identity,
                           std::uint32_t disk_number, CapacityTestTarget* out, std::wstring* error,
                           const CapacityWriteOptions* options);

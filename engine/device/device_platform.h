@@ -1,5 +1,5 @@
-// The system services behind disk identity, guarded device access and write
-// verification.  Every decision above this interface is portable code; the
+// The system services behind the device reader, disk identity, guarded device
+// access and write verification.  Every decision above this interface is portable code; the
 // interface is the one place where it meets Windows (device_platform_win32.cpp),
 // so that a test can put a scripted platform in its place and drive the whole
 // safety sequence without a device.
@@ -9,6 +9,7 @@
 // the platform's last-error value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ inline constexpr std::uint32_t kFlagNoBuffering = 0x20000000u;
 inline constexpr std::uint32_t kIoctlStorageGetDeviceNumber = 0x002D1080u;
 inline constexpr std::uint32_t kIoctlStorageQueryProperty = 0x002D1400u;
 inline constexpr std::uint32_t kIoctlDiskGetLengthInfo = 0x0007405Cu;
+inline constexpr std::uint32_t kIoctlDiskGetDriveGeometryEx = 0x000700A0u;
 inline constexpr std::uint32_t kIoctlDiskGetDriveLayoutEx = 0x00070050u;
 inline constexpr std::uint32_t kIoctlVolumeGetVolumeDiskExtents = 0x00560000u;
 inline constexpr std::uint32_t kFsctlLockVolume = 0x00090018u;
@@ -70,6 +72,17 @@ inline constexpr std::uint32_t kStorageDeviceProperty = 0;
 inline constexpr std::uint32_t kStorageAccessAlignmentProperty = 6;
 inline constexpr std::uint32_t kPropertyStandardQuery = 0;
 inline constexpr std::uint32_t kDevPropTypeFiletime = 16;
+
+// Fields of STORAGE_DEVICE_DESCRIPTOR, which the device reader and the write
+// path's descriptor check both decode: byte offsets of the removable flag, of
+// the offsets of the vendor, product and serial texts, and of the bus type,
+// and the size of the structure itself (with its first byte of raw properties).
+inline constexpr std::size_t kDescriptorRemovableField = 10;
+inline constexpr std::size_t kDescriptorVendorOffsetField = 12;
+inline constexpr std::size_t kDescriptorProductOffsetField = 16;
+inline constexpr std::size_t kDescriptorSerialOffsetField = 24;
+inline constexpr std::size_t kDescriptorBusTypeField = 28;
+inline constexpr std::uint32_t kDescriptorMinBytes = 40;
 }  // namespace win32
 
 // One overlapped request: the system's OVERLAPPED (with the request's byte
@@ -120,9 +133,6 @@ class IDevicePlatform {
                                     std::uint32_t flags) = 0;
   // Closes a valid handle; the last-error value is left as it was.
   virtual void Close(NativeHandle handle) = 0;
-  // A synchronous DeviceIoControl (no OVERLAPPED).
-  virtual bool Control(NativeHandle handle, std::uint32_t code, const void* input, std::uint32_t input_size,
-                       void* output, std::uint32_t output_size, std::uint32_t* returned) = 0;
   virtual bool FlushBuffers(NativeHandle handle) = 0;
 
   // Overlapped requests.  NewRequest returns null when no event could be made.

@@ -47,10 +47,6 @@ class NoDevicePlatform : public IDevicePlatform {
     return kNoHandle;
   }
   void Close(NativeHandle) override {}
-  bool Control(NativeHandle, std::uint32_t, const void*, std::uint32_t, void*, std::uint32_t,
-               std::uint32_t*) override {
-    return Fail();
-  }
   bool FlushBuffers(NativeHandle) override { return Fail(); }
 
   std::unique_ptr<AsyncRequest> NewRequest(std::uint64_t) override { return std::make_unique<NoRequest>(); }

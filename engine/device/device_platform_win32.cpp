@@ -6,6 +6,7 @@
 #include <psapi.h>
 #include <setupapi.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <exception>
 #include <vector>
@@ -22,6 +23,7 @@ static_assert(win32::kFlagWriteThrough == FILE_FLAG_WRITE_THROUGH && win32::kFla
 static_assert(win32::kIoctlStorageGetDeviceNumber == IOCTL_STORAGE_GET_DEVICE_NUMBER);
 static_assert(win32::kIoctlStorageQueryProperty == IOCTL_STORAGE_QUERY_PROPERTY);
 static_assert(win32::kIoctlDiskGetLengthInfo == IOCTL_DISK_GET_LENGTH_INFO);
+static_assert(win32::kIoctlDiskGetDriveGeometryEx == IOCTL_DISK_GET_DRIVE_GEOMETRY_EX);
 static_assert(win32::kIoctlDiskGetDriveLayoutEx == IOCTL_DISK_GET_DRIVE_LAYOUT_EX);
 static_assert(win32::kIoctlVolumeGetVolumeDiskExtents == IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS);
 static_assert(win32::kFsctlLockVolume == FSCTL_LOCK_VOLUME && win32::kFsctlDismountVolume == FSCTL_DISMOUNT_VOLUME);
@@ -34,6 +36,14 @@ static_assert(win32::kFileDeviceDisk == FILE_DEVICE_DISK && win32::kBusTypeUsb =
 static_assert(win32::kStorageDeviceProperty == StorageDeviceProperty &&
               win32::kStorageAccessAlignmentProperty == StorageAccessAlignmentProperty);
 static_assert(win32::kDevPropTypeFiletime == DEVPROP_TYPE_FILETIME);
+// The fields the device reader decodes from its query answers.
+static_assert(offsetof(DISK_GEOMETRY_EX, Geometry.BytesPerSector) == 20 && offsetof(DISK_GEOMETRY_EX, DiskSize) == 24);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == win32::kDescriptorRemovableField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, VendorIdOffset) == win32::kDescriptorVendorOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductIdOffset) == win32::kDescriptorProductOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == win32::kDescriptorSerialOffsetField &&
+              offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) == win32::kDescriptorBusTypeField &&
+              sizeof(STORAGE_DEVICE_DESCRIPTOR) == win32::kDescriptorMinBytes);
 
 namespace {
 
@@ -190,15 +200,6 @@ class Win32DevicePlatform : public IDevicePlatform {
 
   void Close(NativeHandle handle) override {
     if (handle != kNoHandle) CloseKeepingLastError(ToHandle(handle));
-  }
-
-  bool Control(NativeHandle handle, std::uint32_t code, const void* input, std::uint32_t input_size, void* output,
-               std::uint32_t output_size, std::uint32_t* returned) override {
-    DWORD count = 0;
-    const BOOL ok = DeviceIoControl(ToHandle(handle), code, const_cast<void*>(input), input_size, output,
-                                    output_size, &count, nullptr);
-    if (returned) *returned = count;
-    return ok != FALSE;
   }
 
   bool FlushBuffers(NativeHandle handle) override { return FlushFileBuffers(ToHandle(handle)) != FALSE; }

@@ -86,13 +86,17 @@ bool ResolveDiskIdentity(IDevicePlatform& platform, std::uint32_t disk_number, D
 
     // The interface is asked for its number without any access right, so
     // that an interface in use by others is still recognised.
-    PlatformHandle probe(platform, platform.OpenExisting(path, 0, win32::kFileShareRead | win32::kFileShareWrite, 0));
+    PlatformHandle probe(platform, platform.OpenExisting(path, 0, win32::kFileShareRead | win32::kFileShareWrite,
+                                                         win32::kFlagOverlapped));
     if (!probe.Valid()) continue;
     std::uint8_t number[12] = {};
     std::uint32_t returned = 0;
+    bool unresponsive = false;
     const bool answered = IoctlWithTimeout(platform, probe.Get(), win32::kIoctlStorageGetDeviceNumber, nullptr, 0,
-                                           number, sizeof number, &returned, nullptr, nullptr);
+                                           number, sizeof number, &returned, nullptr, nullptr, &unresponsive);
     probe.Close();
+    // A disk that does not answer may be the one asked for: it cannot be told apart.
+    if (unresponsive) return FailWithText(error, DeviceNotRespondingText());
     if (!answered || returned > sizeof number || !IsDiskNumberAnswer(ByteSpan(number, returned), disk_number)) {
       continue;
     }

@@ -70,7 +70,8 @@ bool EnumerateDiskVolumes(IDevicePlatform& platform, std::uint32_t disk_number,
         query_options = options;
       } else {
         opened = PlatformHandle(platform, platform.OpenExisting(VolumeDevicePath(name), 0,
-                                                                win32::kFileShareRead | win32::kFileShareWrite, 0));
+                                                                win32::kFileShareRead | win32::kFileShareWrite,
+                                                                win32::kFlagOverlapped));
         if (!opened.Valid()) {
           return FailWithSystemError(platform, error, L"无法检查卷 " + name + L" 的磁盘映射", platform.LastError());
         }

@@ -37,7 +37,7 @@ std::wstring VolumeDevicePath(const std::wstring& volume_name);
 // The GUID names of the disk's volumes, sorted ignoring case.  Every volume of
 // the system is examined; CD-ROM and remote volumes are skipped.  The handles
 // of `locked` (may be null) are used for their volumes, with the options; the
-// other volumes are opened and queried synchronously.
+// other volumes are opened here and queried with the default time limit.
 bool EnumerateDiskVolumes(IDevicePlatform& platform, std::uint32_t disk_number,
                           const std::vector<std::wstring>& protected_names, const std::vector<LockedVolume>* locked,
                           std::vector<std::wstring>* out, std::wstring* error, const CapacityWriteOptions* options);

@@ -23,7 +23,8 @@ bool InspectDisk(IDevicePlatform& platform, std::uint32_t disk_number, CapacityT
   DiskIdentity identity;
   if (!ResolveDiskIdentity(platform, disk_number, &identity, error)) return false;
   PlatformHandle disk(platform, platform.OpenExisting(identity.device_path, win32::kGenericRead,
-                                                      win32::kFileShareRead | win32::kFileShareWrite, 0));
+                                                      win32::kFileShareRead | win32::kFileShareWrite,
+                                                      win32::kFlagOverlapped));
   if (!disk.Valid()) return FailWithSystemError(platform, error, L"无法只读打开目标 USB 磁盘", platform.LastError());
 
   CapacityTestTarget local;

@@ -13,7 +13,7 @@ namespace qorvex {
 // Resolves the disk's identity, opens it read-only and reads its descriptor,
 // judges its partition layout and collects its volumes, refusing protected
 // and multi-extent ones.  Never writes, never locks; the target is empty after
-// any failure.
+// any failure.  Every request has the default time limit (device_io.h).
 bool InspectDisk(IDevicePlatform& platform, std::uint32_t disk_number, CapacityTestTarget* target,
                  std::wstring* error);
 

@@ -1,10 +1,11 @@
 #include "engine/device/raw_device_test_access.h"
 
-#include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
+#include "engine/capacity/write_limits.h"
 #include "engine/device/device_descriptor.h"
 #include "engine/device/device_io.h"
 #include "engine/device/disk_identity.h"
@@ -17,16 +18,12 @@ namespace qorvex {
 
 namespace {
 
-constexpr std::uint64_t kLargestRequest = 16777216;  // 16 MiB
-constexpr std::uint32_t kLargestSector = 65536;
-constexpr std::uint32_t kShortestTimeoutMs = 100;
-constexpr std::uint32_t kLongestTimeoutMs = 600000;
-
 constexpr const wchar_t* kNotOpened = L"整盘写入验证设备尚未安全打开";
 constexpr const wchar_t* kCancelled = L"写入验证已取消";
 
 // The bounce buffer of one request, aligned to the physical sector size as
 // unbuffered I/O requires; the caller's buffer never goes to the device.
+// Movable, so that the buffer of a request that never ends can be kept.
 class AlignedBuffer {
  public:
   AlignedBuffer(std::size_t size, std::size_t alignment)
@@ -36,6 +33,9 @@ class AlignedBuffer {
   }
   AlignedBuffer(const AlignedBuffer&) = delete;
   AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+  AlignedBuffer(AlignedBuffer&& other) noexcept
+      : alignment_(other.alignment_), data_(std::exchange(other.data_, nullptr)) {}
+  AlignedBuffer& operator=(AlignedBuffer&&) = delete;
   void* Get() const { return data_; }
 
  private:
@@ -61,28 +61,19 @@ struct RawDeviceTestAccess::Impl {
   PlatformHandle device;
   std::vector<LockedVolume> locked;
   bool opened = false;
+  // A request did not end after its cancel: nothing more goes to the device.
+  bool unresponsive = false;
 };
 
 bool ValidTestParameters(const CapacityTestTarget& target, const CapacityWriteOptions& options) {
-  const std::uint32_t logical = target.logical_sector_size;
-  const std::uint32_t physical = target.physical_sector_size;
-  if (target.device_path.empty() || target.device_instance_id.empty() || target.arrival_time == 0 ||
-      target.declared_bytes == 0) {
-    return false;
-  }
-  if (!std::has_single_bit(logical) || !std::has_single_bit(physical) || logical < 512 || physical < logical ||
-      physical > kLargestSector || target.declared_bytes % logical != 0) {
-    return false;
-  }
-  if (options.block_bytes < logical || options.block_bytes > kLargestRequest || options.block_bytes % logical != 0) {
-    return false;
-  }
-  return options.io_timeout_ms >= kShortestTimeoutMs && options.io_timeout_ms <= kLongestTimeoutMs;
+  if (target.device_path.empty() || target.device_instance_id.empty() || target.arrival_time == 0) return false;
+  return WithinWriteLimits({target.declared_bytes, target.logical_sector_size, target.physical_sector_size,
+                            options.block_bytes, options.io_timeout_ms});
 }
 
 bool ValidTransferRange(std::uint64_t offset, std::uint64_t length, std::uint64_t device_bytes,
                         std::uint32_t sector_size, bool has_buffer) {
-  if (offset > device_bytes || length > device_bytes - offset || length > kLargestRequest) return false;
+  if (offset > device_bytes || length > device_bytes - offset || length > kLargestBlockBytes) return false;
   if (sector_size == 0 || offset % sector_size != 0 || length % sector_size != 0) return false;
   return length == 0 || has_buffer;
 }
@@ -142,8 +133,10 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
     if (!volume.Valid()) {
       return FailWithSystemError(platform_, error, L"无法打开待锁定卷 " + path, platform_.LastError());
     }
+    bool unresponsive = false;
     if (!IoctlWithTimeout(platform_, volume.Get(), win32::kFsctlLockVolume, nullptr, 0, nullptr, 0, nullptr, nullptr,
-                          io)) {
+                          io, &unresponsive)) {
+      if (unresponsive) return FailWithText(error, DeviceNotRespondingText());
       return FailWithText(error, L"无法独占锁定卷 " + path + L"，请关闭使用该卷的程序后重试");
     }
     impl->locked.push_back(LockedVolume{path, std::move(volume)});
@@ -163,18 +156,22 @@ bool RawDeviceTestAccess::Open(const CapacityTestTarget& confirmed, const Capaci
   }
 
   CapacityTestTarget locked_target;
-  if (!ReadDeviceDescriptor(platform_, device, again, fresh.disk_number, &locked_target, nullptr, io) ||
-      !CheckPartitionLayout(platform_, device, nullptr, io) ||
+  std::wstring locked_error;
+  if (!ReadDeviceDescriptor(platform_, device, again, fresh.disk_number, &locked_target, &locked_error, io) ||
+      !CheckPartitionLayout(platform_, device, &locked_error, io) ||
       !EnumerateDiskVolumes(platform_, fresh.disk_number, protected_names, &impl->locked, &locked_target.volume_paths,
-                            nullptr, io) ||
+                            &locked_error, io) ||
       !SameTarget(fresh, locked_target)) {
+    if (locked_error == DeviceNotRespondingText()) return FailWithText(error, locked_error);
     return FailWithText(error, L"锁卷后设备身份或完整卷映射不能确认，拒绝写入");
   }
 
   if (CancelRequested(io)) return FailWithText(error, kCancelled);
   for (const LockedVolume& volume : impl->locked) {
+    bool unresponsive = false;
     if (!IoctlWithTimeout(platform_, volume.handle.Get(), win32::kFsctlDismountVolume, nullptr, 0, nullptr, 0,
-                          nullptr, nullptr, io)) {
+                          nullptr, nullptr, io, &unresponsive)) {
+      if (unresponsive) return FailWithText(error, DeviceNotRespondingText());
       return FailWithText(error, L"无法在持锁状态下卸载卷 " + volume.name + L"，未开始数据写入");
     }
   }
@@ -201,6 +198,7 @@ bool RawDeviceTestAccess::Write(std::uint64_t offset, const void* buffer, std::u
 bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t length, bool write,
                                           void* destination, const void* source, std::wstring* error) {
   if (!impl_ || !impl_->opened || !impl_->device.Valid()) return FailWithText(error, kNotOpened);
+  if (impl_->unresponsive) return FailWithText(error, DeviceNotRespondingText());
   if (CancelRequested(&impl_->options)) return FailWithText(error, kCancelled);
   if (!ValidTransferRange(offset, length, impl_->target.declared_bytes, impl_->target.logical_sector_size,
                           write ? source != nullptr : destination != nullptr)) {
@@ -213,8 +211,8 @@ bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t le
   if (bounce.Get() == nullptr) return FailWithText(error, L"分配扇区对齐缓冲区失败");
   if (write) std::memcpy(bounce.Get(), source, size);
 
-  // Declared after the buffer, so that the request (ended by WaitOverlapped
-  // in every case) goes before the memory it used.
+  // Declared after the buffer, so that the request (ended by WaitOverlapped,
+  // or kept with the buffer) goes before the memory it used.
   std::unique_ptr<AsyncRequest> request = platform_.NewRequest(offset);
   if (!request) return FailWithSystemError(platform_, error, L"创建设备 I/O 事件失败", platform_.LastError());
   const NativeHandle device = impl_->device.Get();
@@ -222,7 +220,14 @@ bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t le
   const bool at_once = write ? platform_.StartWrite(device, *request, bounce.Get(), count)
                              : platform_.StartRead(device, *request, bounce.Get(), count);
   std::uint32_t transferred = 0;
-  if (!WaitOverlapped(platform_, device, *request, at_once, impl_->options, &transferred, error)) return false;
+  bool still_running = false;
+  if (!WaitOverlapped(platform_, device, *request, at_once, impl_->options, &transferred, error, &still_running)) {
+    if (still_running) {
+      impl_->unresponsive = true;
+      KeepUntilExit(std::move(request), std::move(bounce));
+    }
+    return false;
+  }
   if (transferred != length) return FailWithText(error, L"设备发生短读或短写");
   if (!write) std::memcpy(destination, bounce.Get(), size);
   return true;
@@ -230,6 +235,7 @@ bool RawDeviceTestAccess::TransferAligned(std::uint64_t offset, std::uint64_t le
 
 bool RawDeviceTestAccess::Flush(std::wstring* error) {
   if (!impl_ || !impl_->opened || !impl_->device.Valid()) return FailWithText(error, kNotOpened);
+  if (impl_->unresponsive) return FailWithText(error, DeviceNotRespondingText());
   if (CancelRequested(&impl_->options)) return FailWithText(error, kCancelled);
   if (!platform_.FlushBuffers(impl_->device.Get())) {
     return FailWithSystemError(platform_, error, L"刷新设备缓存失败", platform_.LastError());

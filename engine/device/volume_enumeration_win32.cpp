@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/unique_handle_win32.h"
+#include "engine/device/device_io.h"
 #include "engine/device/enumeration.h"
 #include "engine/io/raw_device_reader.h"
 #include "engine/mbr/boot_structures.h"
@@ -57,28 +57,29 @@ class Win32Volumes : public IVolumeSource {
   }
 
   bool VolumeExtents(wchar_t letter, VolumeDiskExtents* extents) override {
+    IDevicePlatform& platform = SystemDevicePlatform();
     const std::wstring path = std::wstring(L"\\\\.\\") + letter + L":";
-    UniqueHandle volume(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+    const std::uint32_t share = win32::kFileShareRead | win32::kFileShareWrite;
+    PlatformHandle volume(platform, platform.OpenExisting(path, win32::kGenericRead, share, win32::kFlagOverlapped));
     // The extent query needs no access rights, so a volume that refuses to be
     // read may still answer it.
-    if (!volume.Valid()) {
-      volume.Reset(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr));
-    }
+    if (!volume.Valid()) volume = PlatformHandle(platform, platform.OpenExisting(path, 0, share, win32::kFlagOverlapped));
     if (!volume.Valid()) return false;
 
+    // A volume whose disk does not answer gives up after the enumeration's time-out.
+    CapacityWriteOptions limits;
+    limits.io_timeout_ms = kEnumerationReadTimeoutMs;
     std::vector<std::uint8_t> answer(kInitialExtentBufferBytes, 0);
-    DWORD returned = 0;
-    BOOL ok = DeviceIoControl(volume.Get(), IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS, nullptr, 0, answer.data(),
-                              static_cast<DWORD>(answer.size()), &returned, nullptr);
-    if (!ok && GetLastError() == ERROR_MORE_DATA) {
+    std::uint32_t returned = 0;
+    bool ok = IoctlWithTimeout(platform, volume.Get(), win32::kIoctlVolumeGetVolumeDiskExtents, nullptr, 0,
+                               answer.data(), static_cast<std::uint32_t>(answer.size()), &returned, nullptr, &limits);
+    if (!ok && platform.LastError() == win32::kErrorMoreData) {
       const std::uint64_t needed = ExtentBufferBytes(ReadLe32(answer, 0));
       if (needed > answer.size() && needed <= kMaxExtentBufferBytes) {
         answer.assign(static_cast<std::size_t>(needed), 0);
         returned = 0;
-        ok = DeviceIoControl(volume.Get(), IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS, nullptr, 0, answer.data(),
-                             static_cast<DWORD>(answer.size()), &returned, nullptr);
+        ok = IoctlWithTimeout(platform, volume.Get(), win32::kIoctlVolumeGetVolumeDiskExtents, nullptr, 0,
+                              answer.data(), static_cast<std::uint32_t>(answer.size()), &returned, nullptr, &limits);
       }
     }
     if (!ok) return false;

@@ -62,6 +62,7 @@ class Fat32Scanner {
 
   void ScanDirectory(const DirWork& work, std::vector<DirWork>& stack);
   bool ParseDirectoryEntries(ByteSpan cluster, const DirWork& work, std::vector<DirWork>& stack);
+  void DropLongName(const DirWork& work);
   void CountFatUsage();
   void CheckFileChains();
   void SampleFileData();
@@ -73,6 +74,9 @@ class Fat32Scanner {
   AnalysisReport* report_;
   ChainIndex chains_;
   std::unordered_set<std::uint32_t> visited_directories_;
+  // Every directory whose chain was read, the root first: their clusters are
+  // owned by them in the cross-link check.
+  std::vector<DirWork> scanned_directories_;
   // Directory clusters already read.  Directories whose chains run together
   // would otherwise read, list and push the shared clusters' entries once per
   // directory, which a hostile volume can make grow without bound.
@@ -155,6 +159,7 @@ bool Fat32Scanner::WalkDirectories(std::wstring* error) {
 }
 
 void Fat32Scanner::ScanDirectory(const DirWork& work, std::vector<DirWork>& stack) {
+  scanned_directories_.push_back({work.start_cluster, work.path, work.depth});
   const ChainResult chain = chains_.Follow(work.start_cluster);
   if (chain.loop) AddIssue(IssueCode::DirectoryChainCycle, Severity::Warning, L"目录簇链存在环: " + work.path);
   if (chain.bad_cluster) {
@@ -185,9 +190,12 @@ bool Fat32Scanner::ParseDirectoryEntries(ByteSpan cluster, const DirWork& work, 
     const ByteSpan entry = cluster.subspan(offset, kDirectoryEntryBytes);
     const std::uint8_t first = entry[0];
     const std::uint8_t attributes = entry[11];
-    if (first == kEntryEndMarker) return true;
+    if (first == kEntryEndMarker) {
+      DropLongName(work);
+      return true;
+    }
     if (first == kEntryDeleted) {
-      long_name_.Clear();
+      DropLongName(work);
       continue;
     }
     if (attributes == kAttrLongName) {
@@ -199,7 +207,7 @@ bool Fat32Scanner::ParseDirectoryEntries(ByteSpan cluster, const DirWork& work, 
         std::wstring label = VolumeLabelOf(entry);
         if (!label.empty() && label != L"NO NAME") root_label_ = std::move(label);
       }
-      long_name_.Clear();
+      DropLongName(work);
       continue;
     }
     if (first == '.') {
@@ -240,6 +248,17 @@ bool Fat32Scanner::ParseDirectoryEntries(ByteSpan cluster, const DirWork& work, 
     stat.bytes += size;
   }
   return false;
+}
+
+// A long-name run ends at the short entry it names.  One that meets the end
+// of the directory, a deleted entry or a volume label instead belongs to no
+// file: what was left of a deletion or of an interrupted write.
+void Fat32Scanner::DropLongName(const DirWork& work) {
+  if (long_name_.present()) {
+    AddIssue(IssueCode::OrphanLfn, Severity::Warning,
+             L"LFN 项没有对应的短名项: " + JoinPath(work.path, long_name_.name()));
+  }
+  long_name_.Clear();
 }
 
 void Fat32Scanner::CountFatUsage() {
@@ -283,8 +302,32 @@ void Fat32Scanner::CheckFileChains() {
 
   const std::uint32_t cluster_bytes = volume_.volume.cluster_bytes;
   // Sized by the clusters the loaded FAT can describe, not by the boot
-  // sector's claim alone: every chain cluster lies below this limit.
+  // sector's claim alone: every chain cluster lies below this limit.  Owners
+  // 1 to D are the scanned directories, D + 1 onwards the files in list order.
   std::vector<std::uint32_t> owner(chains_.Limit(), 0);
+  const std::size_t directories = scanned_directories_.size();
+  auto owner_path = [&](std::uint32_t id) -> std::wstring {
+    if (id <= directories) {
+      const std::wstring& path = scanned_directories_[id - 1].path;
+      return path.empty() ? L"\\" : path;  // the root
+    }
+    return file_list_[id - 1 - directories].path;
+  };
+
+  // Directories claim their clusters first: a file whose chain runs into a
+  // directory (writing the file would overwrite the directory) is
+  // cross-linked whichever was found first.  Directories that share clusters
+  // with each other were reported by the walk, which read the shared clusters
+  // once; here the first of them keeps them.
+  for (std::size_t d = 0; d < directories; ++d) {
+    const ChainResult chain = chains_.Follow(scanned_directories_[d].start_cluster);
+    std::uint32_t cluster = scanned_directories_[d].start_cluster;
+    for (std::uint32_t k = 0; k < chain.length && owner[cluster] == 0; ++k) {
+      owner[cluster] = static_cast<std::uint32_t>(d + 1);
+      if (k + 1 < chain.length) cluster = chains_.Next(cluster);
+    }
+  }
+
   for (std::size_t i = 0; i < file_list_.size(); ++i) {
     FileEntry& file = file_list_[i];
     if (file.size_bytes == 0) continue;
@@ -322,11 +365,11 @@ void Fat32Scanner::CheckFileChains() {
       AppendCapped(integrity_.no_eoc_list, file);
     }
 
-    // The first file to reach a cluster owns it.  Every earlier file's chain
-    // holds all the clusters reachable from any of its own, so once this chain
-    // reaches a cluster owned by an earlier file, every cluster after it is
-    // owned by earlier files too: the rest of the chain is shared as a whole.
-    const std::uint32_t self = static_cast<std::uint32_t>(i + 1);
+    // The first chain to reach a cluster owns it.  Every earlier chain holds
+    // all the clusters reachable from any of its own, so once this chain
+    // reaches a cluster owned by an earlier one, every cluster after it is
+    // owned by earlier chains too: the rest of the chain is shared as a whole.
+    const std::uint32_t self = static_cast<std::uint32_t>(directories + i + 1);
     std::uint32_t cluster = file.first_cluster;
     std::uint32_t k = 0;
     for (; k < chain.length; ++k) {
@@ -339,7 +382,7 @@ void Fat32Scanner::CheckFileChains() {
     integrity_.cross_links += chain.length - k;
     for (; k < chain.length && integrity_.cross_link_details.size() < kDetailListLimit; ++k) {
       integrity_.cross_link_details.push_back(L"簇 " + ToWideDecimal(cluster) + L" 被 " + file.path + L" 与 " +
-                                              file_list_[owner[cluster] - 1].path + L" 共享");
+                                              owner_path(owner[cluster]) + L" 共享");
       if (k + 1 < chain.length) cluster = chains_.Next(cluster);
     }
   }

@@ -1,13 +1,29 @@
-// The portable half of the device reader: span arithmetic, descriptor text and
-// the bounds checks in front of every device read.
-#include <algorithm>
-#include <vector>
-
-#include "engine/core/text.h"
-#include "engine/io/file_reader.h"
+// The device reader: span arithmetic, descriptor text, the bounds checks in
+// front of every device read, and the open, queries and reads on the device
+// platform.
 #include "engine/io/raw_device_reader.h"
 
+#include <algorithm>
+#include <array>
+
+#include "engine/core/bytes.h"
+#include "engine/core/text.h"
+#include "engine/device/device_io.h"
+#include "engine/io/file_reader.h"
+
 namespace qorvex {
+
+namespace {
+
+// Answer sizes of the device queries, and the fields read from them.
+constexpr std::size_t kLengthBytes = 8;               // GET_LENGTH_INFORMATION
+constexpr std::size_t kGeometryBytes = 4136;          // DISK_GEOMETRY_EX with room for its trailing data
+constexpr std::size_t kGeometryBytesPerSector = 20;   // DISK_GEOMETRY.BytesPerSector
+constexpr std::size_t kGeometryDiskSize = 24;         // DISK_GEOMETRY_EX.DiskSize
+constexpr std::size_t kDescriptorBytes = 4096;        // STORAGE_DEVICE_DESCRIPTOR and its texts
+constexpr std::uint64_t kLargestSingleRead = 4294967296ull;  // a read's length is a 32-bit count
+
+}  // namespace
 
 bool ComputeAlignedSpan(std::uint64_t offset, std::uint64_t length, std::uint32_t sector_size, AlignedSpan* span) {
   std::uint64_t end = 0;
@@ -30,12 +46,95 @@ std::wstring DescriptorString(std::span<const std::uint8_t> descriptor, std::uin
   return Utf8ToWide(std::string_view(reinterpret_cast<const char*>(descriptor.data()) + offset, end - offset));
 }
 
+RawDeviceReader::RawDeviceReader() : RawDeviceReader(SystemDevicePlatform()) {}
+
+RawDeviceReader::RawDeviceReader(IDevicePlatform& platform) : platform_(platform) {}
+
+RawDeviceReader::~RawDeviceReader() = default;
+
+bool RawDeviceReader::Open(std::uint32_t disk_number, std::uint32_t timeout_ms, std::wstring* error) {
+  read_timeout_ms = timeout_ms;
+  path_ = L"\\\\.\\PhysicalDrive" + ToWideDecimal(disk_number);
+  unresponsive_ = false;
+  device_ = PlatformHandle(platform_, platform_.OpenExisting(path_, win32::kGenericRead,
+                                                             win32::kFileShareRead | win32::kFileShareWrite,
+                                                             win32::kFlagOverlapped));
+  if (!device_.Valid()) {
+    const std::uint32_t code = platform_.LastError();
+    if (error) {
+      *error = L"打开 " + path_ + L" 失败: " + FormatWin32Error(code);
+      if (code == win32::kErrorAccessDenied) *error += L"（读取物理磁盘需要管理员权限）";
+    }
+    return false;
+  }
+  // Every read makes its own event; one is made here so that a system that
+  // cannot make them fails the open rather than the first read.
+  if (!platform_.NewRequest(0)) {
+    if (error) *error = L"创建读超时事件失败: " + FormatWin32Error(platform_.LastError());
+    return false;
+  }
+  QueryDevice();
+  if (unresponsive_) return FailWithText(error, DeviceNotRespondingText());
+  if (size_ == 0) {
+    if (error) *error = L"设备报告容量为 0，可能未插入介质或不可读";
+    return false;
+  }
+  info_.disk_number = disk_number;
+  info_.device_path = path_;
+  info_.size_bytes = size_;
+  info_.logical_sector_size = sector_size_;
+  info_.physical_sector_size = sector_size_;
+  return true;
+}
+
+void RawDeviceReader::QueryDevice() {
+  // Each query has the read time-out; a query that fails is simply not used,
+  // one that does not end stops the queries.
+  CapacityWriteOptions limits;
+  limits.io_timeout_ms = read_timeout_ms;
+  auto query = [&](std::uint32_t code, const void* input, std::uint32_t input_size, std::vector<std::uint8_t>* answer,
+                   std::uint32_t* returned) {
+    if (unresponsive_) return false;
+    bool stuck = false;
+    const bool ok = IoctlWithTimeout(platform_, device_.Get(), code, input, input_size, answer->data(),
+                                     static_cast<std::uint32_t>(answer->size()), returned, nullptr, &limits, &stuck);
+    if (stuck) unresponsive_ = true;
+    return ok;
+  };
+
+  std::uint32_t returned = 0;
+  std::vector<std::uint8_t> length(kLengthBytes, 0);
+  if (query(win32::kIoctlDiskGetLengthInfo, nullptr, 0, &length, &returned)) size_ = ReadLe64(length, 0);
+
+  std::vector<std::uint8_t> geometry(kGeometryBytes, 0);
+  if (query(win32::kIoctlDiskGetDriveGeometryEx, nullptr, 0, &geometry, &returned)) {
+    const std::uint32_t bytes_per_sector = ReadLe32(geometry, kGeometryBytesPerSector);
+    if (bytes_per_sector > 511) sector_size_ = bytes_per_sector;
+    if (size_ == 0) size_ = ReadLe64(geometry, kGeometryDiskSize);
+  }
+
+  // STORAGE_PROPERTY_QUERY {StorageDeviceProperty, PropertyStandardQuery}: both 0.
+  const std::array<std::uint8_t, 12> property{};
+  std::vector<std::uint8_t> descriptor(kDescriptorBytes, 0);
+  returned = 0;
+  if (query(win32::kIoctlStorageQueryProperty, property.data(), static_cast<std::uint32_t>(property.size()),
+            &descriptor, &returned)) {
+    const ByteSpan bytes(descriptor);
+    info_.vendor = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorVendorOffsetField));
+    info_.product = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorProductOffsetField));
+    info_.serial = DescriptorString(descriptor, returned, ReadLe32(bytes, win32::kDescriptorSerialOffsetField));
+    info_.bus_type = ReadLe32(bytes, win32::kDescriptorBusTypeField);
+    info_.removable = ReadU8(bytes, win32::kDescriptorRemovableField) != 0;
+  }
+}
+
 bool RawDeviceReader::ReadAt(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error) {
   if (length == 0) return true;
   if (!IsOpen()) {
     if (error) *error = L"设备未打开";
     return false;
   }
+  if (unresponsive_) return FailWithText(error, DeviceNotRespondingText());
   std::uint64_t end = 0;
   if (__builtin_add_overflow(offset, length, &end)) {
     if (error) *error = L"读取范围溢出";
@@ -53,8 +152,58 @@ bool RawDeviceReader::ReadAt(std::uint64_t offset, void* buffer, std::uint64_t l
   // A fresh zero-filled buffer of whole sectors: the caller's buffer is only
   // written after the whole read succeeded.
   std::vector<std::uint8_t> temporary(span.Length(), 0);
-  if (!ReadAligned(span.first, temporary.data(), span.Length(), error)) return false;
+  if (!ReadAligned(span.first, temporary, error)) return false;
   std::copy_n(temporary.begin() + static_cast<std::ptrdiff_t>(span.skip), length, static_cast<std::uint8_t*>(buffer));
+  return true;
+}
+
+bool RawDeviceReader::ReadAligned(std::uint64_t offset, std::vector<std::uint8_t>& buffer, std::wstring* error) {
+  const std::uint64_t length = buffer.size();
+  if (length == 0) return true;
+  if (length >= kLargestSingleRead) {
+    if (error) *error = L"单次读取长度过大";
+    return false;
+  }
+  std::unique_ptr<AsyncRequest> request = platform_.NewRequest(offset);
+  if (!request) {
+    if (error) *error = L"创建读超时事件失败: " + FormatWin32Error(platform_.LastError());
+    return false;
+  }
+  const std::wstring where = L"读取偏移 " + ToWideDecimal(offset);
+  const NativeHandle device = device_.Get();
+  if (!platform_.StartRead(device, *request, buffer.data(), static_cast<std::uint32_t>(length))) {
+    const std::uint32_t code = platform_.LastError();
+    if (code != win32::kErrorIoPending) {
+      if (error) *error = where + L" 失败: " + FormatWin32Error(code);
+      return false;
+    }
+    const std::uint32_t wait = platform_.WaitRequest(*request, read_timeout_ms);
+    if (wait != win32::kWaitObject0) {
+      const std::uint32_t wait_code = wait == win32::kWaitFailed ? platform_.LastError() : win32::kErrorGenFailure;
+      // The read may still be running into the buffer: it must end before
+      // the buffer goes away, or the buffer must stay.
+      if (!CancelAndDrain(platform_, device, *request)) {
+        unresponsive_ = true;
+        KeepUntilExit(std::move(request), std::move(buffer));
+        return FailWithText(error, DeviceNotRespondingText());
+      }
+      if (error) {
+        *error = wait == win32::kWaitTimeout
+                     ? where + L" 超时（" + ToWideDecimal(read_timeout_ms) + L" ms）"
+                     : L"等待读取完成失败: " + FormatWin32Error(wait_code);
+      }
+      return false;
+    }
+  }
+  std::uint32_t count = 0;
+  if (!platform_.RequestResult(device, *request, &count, false)) {
+    if (error) *error = where + L" 失败: " + FormatWin32Error(platform_.LastError());
+    return false;
+  }
+  if (count != length) {
+    if (error) *error = where + L" 短读: " + ToWideDecimal(count) + L"/" + ToWideDecimal(length);
+    return false;
+  }
   return true;
 }
 

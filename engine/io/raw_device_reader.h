@@ -1,11 +1,14 @@
 // Reader over a physical drive: overlapped, sector-aligned reads with a
-// time-out.  The device calls live in raw_device_reader_win32.cpp; the native
+// time-out.  The device calls go through the device platform
+// (engine/device/device_platform.h): Win32 in the Windows build; the native
 // build has no physical drives and refuses to open one.
 #pragma once
 
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "engine/device/device_platform.h"
 #include "engine/io/random_reader.h"
 
 namespace qorvex {
@@ -30,7 +33,8 @@ std::wstring DescriptorString(std::span<const std::uint8_t> descriptor, std::uin
 
 class RawDeviceReader : public IRandomReader {
  public:
-  RawDeviceReader();
+  RawDeviceReader();  // on the system's devices
+  explicit RawDeviceReader(IDevicePlatform& platform);
   ~RawDeviceReader() override;
   RawDeviceReader(const RawDeviceReader&) = delete;
   RawDeviceReader& operator=(const RawDeviceReader&) = delete;
@@ -44,17 +48,21 @@ class RawDeviceReader : public IRandomReader {
 
   const DiskInfo& Info() const { return info_; }
 
-  // Time-out of one read; replaced by the analyzer from its options.
+  // Time-out of one read (and of each device query of Open); replaced by the
+  // analyzer from its options.
   std::uint32_t read_timeout_ms = 5000;
 
  private:
-  struct Handles;
-
   void QueryDevice();
-  bool ReadAligned(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error);
-  bool IsOpen() const;
+  // One overlapped read of whole sectors into `buffer`, which is given up to
+  // be kept when the read does not end after its cancel.
+  bool ReadAligned(std::uint64_t offset, std::vector<std::uint8_t>& buffer, std::wstring* error);
+  bool IsOpen() const { return device_.Valid(); }
 
-  std::unique_ptr<Handles> handles_;
+  IDevicePlatform& platform_;
+  PlatformHandle device_;
+  // A request did not end after its cancel: the device is not asked again.
+  bool unresponsive_ = false;
   std::uint64_t size_ = 0;
   std::uint32_t sector_size_ = 512;
   std::wstring path_;

@@ -20,8 +20,12 @@ bool FailBoot(std::vector<Issue>* issues, std::wstring* error, const wchar_t* fi
   return false;
 }
 
+// Trailing NUL bytes pad a short name, as blanks do: old mkdosfs and busybox
+// write "mkdosfs" followed by one 0x00.
 void CheckOemName(ByteSpan sector, std::vector<Issue>* issues) {
-  for (std::size_t i = 3; i < 11; ++i) {
+  std::size_t end = 11;
+  while (end > 3 && ReadU8(sector, end - 1) == 0x00) --end;
+  for (std::size_t i = 3; i < end; ++i) {
     const std::uint8_t byte = ReadU8(sector, i);
     if (byte < 0x20 || byte > 0x7E) {
       AddIssue(issues, IssueCode::OemNonAscii, Severity::Warning,

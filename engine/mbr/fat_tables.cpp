@@ -3,6 +3,7 @@
 
 #include "engine/core/bytes.h"
 #include "engine/core/text.h"
+#include "engine/io/read_in_pieces.h"
 #include "engine/mbr/boot_structures.h"
 
 namespace qorvex {
@@ -18,8 +19,10 @@ std::wstring HexUpper(std::uint32_t value) {
   return text;
 }
 
-// Reads one whole FAT; the range is checked first so that a damaged BPB
-// cannot make us allocate a table the device does not even hold.
+// Reads one whole FAT, in pieces: one request of the whole table could take
+// longer than a slow stick's read time-out.  The range is checked first so
+// that a damaged BPB cannot make us allocate a table the device does not even
+// hold.
 bool ReadTable(IRandomReader& reader, std::uint64_t offset, std::uint64_t length, std::vector<std::uint8_t>* table,
                std::wstring* error) {
   table->clear();
@@ -28,7 +31,7 @@ bool ReadTable(IRandomReader& reader, std::uint64_t offset, std::uint64_t length
     return false;
   }
   table->resize(length);
-  if (!reader.ReadAt(offset, table->data(), length, error)) {
+  if (!ReadInPieces(reader, offset, table->data(), length, error)) {
     table->clear();
     return false;
   }

@@ -4,6 +4,7 @@
 #include "engine/core/bytes.h"
 #include "engine/mbr/boot_structures.h"
 #include "engine/mbr/bpb.h"
+#include "engine/ntfs/ntfs_boot.h"
 
 namespace qorvex {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr std::size_t kSlotTableOffset = 446;
 constexpr std::size_t kSlotBytes = 16;
 constexpr std::uint8_t kGptProtectiveType = 0xEE;
+constexpr std::uint8_t kStatusBootable = 0x80;
 
 void SetError(std::wstring* error, const wchar_t* text) {
   if (error) *error = text;
@@ -23,15 +25,35 @@ PartitionEntry WholeDeviceEntry(std::uint64_t sector_count, std::uint64_t size_b
   return entry;
 }
 
+// A partition table marks each used slot 0x00 or 0x80.  The boot sector of a
+// volume formatted without a table (Windows writes its boot code and message
+// texts over bytes 446-509) carries other bytes there, which would otherwise
+// read as slots of odd types starting past the end of the device.
+bool SlotStatusesValid(ByteSpan sector) {
+  for (std::uint32_t slot = 0; slot < 4; ++slot) {
+    const std::size_t base = kSlotTableOffset + kSlotBytes * slot;
+    if (ReadU8(sector, base + 4) == 0) continue;
+    const std::uint8_t status = ReadU8(sector, base);
+    if (status != 0x00 && status != kStatusBootable) return false;
+  }
+  return true;
+}
+
 // A FAT volume written straight onto the device (a "superfloppy"): sector 0
 // is its boot sector rather than a partition table.
-bool LooksLikeSuperfloppy(const BootParameterBlock& bpb) {
+bool LooksLikeFatSuperfloppy(const BootParameterBlock& bpb) {
   if (!IsFatSectorSize(bpb.bytes_per_sector) || bpb.sectors_per_cluster == 0 || bpb.reserved_sectors == 0 ||
       bpb.num_fats == 0) {
     return false;
   }
   if (bpb.fat_size32 != 0 && bpb.total_sectors32 != 0) return true;
   return bpb.fat_size16 != 0 && (bpb.total_sectors16 != 0 || bpb.total_sectors32 != 0);
+}
+
+// The same for an NTFS volume, such as an image of one partition.
+bool LooksLikeNtfsVolume(const std::vector<std::uint8_t>& sector) {
+  NtfsBootInfo boot;
+  return ParseNtfsBoot(sector, &boot, nullptr, nullptr);
 }
 
 }  // namespace
@@ -56,9 +78,10 @@ bool ParseMbr(IRandomReader& reader, MbrInfo* result, std::wstring* error) {
     return true;
   }
 
-  result->has_mbr = true;
+  const bool table = SlotStatusesValid(bytes);
+  result->has_mbr = table;
   bool protective_seen = false;
-  for (std::uint32_t slot = 0; slot < 4; ++slot) {
+  for (std::uint32_t slot = 0; table && slot < 4; ++slot) {
     const std::size_t base = kSlotTableOffset + kSlotBytes * slot;
     const std::uint8_t type = ReadU8(bytes, base + 4);
     if (type == 0) continue;
@@ -71,7 +94,7 @@ bool ParseMbr(IRandomReader& reader, MbrInfo* result, std::wstring* error) {
     PartitionEntry entry;
     entry.index = slot;
     entry.type = type;
-    entry.bootable = ReadU8(bytes, base) == 0x80;
+    entry.bootable = ReadU8(bytes, base) == kStatusBootable;
     entry.start_lba = ReadLe32(bytes, base + 8);
     entry.sector_count = count;
     // 32-bit table fields times a 32-bit sector size cannot overflow 64 bits.
@@ -91,7 +114,7 @@ bool ParseMbr(IRandomReader& reader, MbrInfo* result, std::wstring* error) {
   if (!result->entries.empty()) return true;
 
   const BootParameterBlock bpb = DecodeBootParameterBlock(bytes);
-  if (LooksLikeSuperfloppy(bpb)) {
+  if (LooksLikeFatSuperfloppy(bpb) || LooksLikeNtfsVolume(sector)) {
     result->has_mbr = false;
     result->whole_device = true;
     if (bpb.total_sectors32 != 0) {

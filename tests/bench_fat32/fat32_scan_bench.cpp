@@ -4,21 +4,28 @@
 //   fat32_scan_bench [--dir DIR] [--keep] [--shared]
 //
 // The tree image holds 200,000 files (0 to 8 KiB) under 2,200 directories
-// with long names, on a sparse 1.6 GiB volume of 4 KiB clusters.  With
+// with long names, on a sparse 1.6 GiB volume of 4 KiB clusters; the large-FAT
+// image 1,000 files on a sparse 30 GiB volume whose two FATs take 32 MiB each.  With
 // --shared a second image is scanned whose 50,000 files all run into one
 // chain of 100,000 clusters: cross-links that a scanner walking each chain
 // would pay for once per file.  Each image is dropped from the page cache
 // before each timed run.  Both MB/s figures count the bytes the scanner read
 // (boot sectors, both FATs, directory clusters and data samples): the
-// metadata either program has to read.
+// metadata either program has to read.  Peak memory is what the scan added to
+// the resident size at its high-water mark (reset after the image was built),
+// beside the peak resident size of the fsck.fat process; the longest single
+// read shows the size of the pieces the FATs are read in.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/text.h"
@@ -46,13 +53,40 @@ class CountingReader : public qorvex::IRandomReader {
   std::wstring Path() const override { return inner_.Path(); }
   bool ReadAt(std::uint64_t offset, void* buffer, std::uint64_t length, std::wstring* error) override {
     bytes_ += length;
+    longest_ = std::max(longest_, length);
     return inner_.ReadAt(offset, buffer, length, error);
   }
   std::uint64_t bytes() const { return bytes_; }
+  std::uint64_t longest() const { return longest_; }
 
  private:
   qorvex::IRandomReader& inner_;
   std::uint64_t bytes_ = 0;
+  std::uint64_t longest_ = 0;
+};
+
+// A figure of /proc/self/status in KiB: "VmRSS:" (resident now) or "VmHWM:"
+// (the resident high-water mark).
+std::uint64_t StatusKib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size()));
+  }
+  return 0;
+}
+
+// Resets the high-water mark to the present size, so that the memory the
+// image builder left resident does not count.
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Measured {
+  double seconds = 0;
+  std::uint64_t files = 0;
+  std::uint64_t bytes_read = 0;
+  std::uint64_t longest_read = 0;
+  std::uint64_t peak_kib = 0;
 };
 
 std::wstring NumberedName(const wchar_t* prefix, unsigned number, const wchar_t* suffix) {
@@ -101,6 +135,26 @@ Generated BuildShared(const std::string& path) {
   return g;
 }
 
+// A volume of 8 million clusters (two FATs of 32 MiB) holding a few files:
+// the FATs dominate what is read and kept.
+Generated BuildLargeFat(const std::string& path) {
+  qorvex::testing::Fat32Geometry geometry;
+  geometry.sectors_per_cluster = 8;
+  geometry.cluster_count = 8000000;
+  Fat32Builder b(geometry);
+  Generated g;
+  for (unsigned dir = 0; dir < 10; ++dir) {
+    const std::uint32_t folder = b.AddDirectory(Fat32Builder::kRoot, NumberedName(L"Folder ", dir, L""));
+    ++g.directories;
+    for (unsigned file = 0; file < 100; ++file) {
+      b.AddFile(folder, NumberedName(L"File ", file, L".bin"), 40000);
+      ++g.files;
+    }
+  }
+  if (!b.WriteImageFile(path)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return g;
+}
+
 void DropFromCache(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return;
@@ -109,14 +163,17 @@ void DropFromCache(const std::string& path) {
   close(fd);
 }
 
-double ScanSeconds(const std::string& path, std::uint64_t* files, std::uint64_t* bytes_read) {
+Measured MeasureScan(const std::string& path) {
+  Measured measured;
   DropFromCache(path);
+  ResetPeakResident();
+  const std::uint64_t resident_before = StatusKib("VmRSS:");
   const auto start = Clock::now();
   qorvex::FileReader image;
   std::wstring error;
   if (!image.Open(qorvex::Utf8ToWide(path), &error)) {
     std::fprintf(stderr, "%s\n", qorvex::WideToUtf8(error).c_str());
-    return 0;
+    return measured;
   }
   CountingReader reader(image);
   std::vector<std::uint8_t> boot(512);
@@ -128,17 +185,24 @@ double ScanSeconds(const std::string& path, std::uint64_t* files, std::uint64_t*
                   qorvex::ParseFat32(reader, boot, 0, &volume, &report.issues, &error) &&
                   qorvex::ReadFatTables(reader, &volume, options.max_fat_bytes, &report.issues, &error) &&
                   qorvex::ScanFat32(reader, volume, options, &report, &error);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  measured.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // What the scan itself added at its peak: the FATs, the chain summary and
+  // the tables of the checks.
+  const std::uint64_t peak = StatusKib("VmHWM:");
+  measured.peak_kib = peak > resident_before ? peak - resident_before : 0;
   if (!ok) std::fprintf(stderr, "scan failed: %s\n", qorvex::WideToUtf8(error).c_str());
-  *files = report.file_count;
-  *bytes_read = reader.bytes();
+  measured.files = report.file_count;
+  measured.bytes_read = reader.bytes();
+  measured.longest_read = reader.longest();
   std::printf("  (scanner: %llu files, %llu directories, %llu cross-linked clusters)\n",
               static_cast<unsigned long long>(report.file_count), static_cast<unsigned long long>(report.dir_count),
               static_cast<unsigned long long>(report.integrity.cross_links));
-  return seconds;
+  return measured;
 }
 
-double FsckSeconds(const std::string& path) {
+// Seconds of `fsck.fat -n`, -1 when it is not installed; its peak resident
+// size in KiB into `peak_kib`.
+double FsckSeconds(const std::string& path, std::uint64_t* peak_kib) {
   DropFromCache(path);
   const auto start = Clock::now();
   const pid_t child = fork();
@@ -150,7 +214,9 @@ double FsckSeconds(const std::string& path) {
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  *peak_kib = static_cast<std::uint64_t>(usage.ru_maxrss);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return -1;
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -158,16 +224,19 @@ double FsckSeconds(const std::string& path) {
 void Run(const char* title, const std::string& path, const Generated& g) {
   std::printf("%s: %llu files, %llu directories\n", title, static_cast<unsigned long long>(g.files),
               static_cast<unsigned long long>(g.directories));
-  std::uint64_t files = 0, bytes_read = 0;
-  const double scan = ScanSeconds(path, &files, &bytes_read);
-  const double fsck = FsckSeconds(path);
-  std::printf("  %-14s %10s %14s %10s\n", "", "seconds", "files/s", "MB/s");
-  const double mb = bytes_read / 1e6;
-  std::printf("  %-14s %10.3f %14.0f %10.1f   (%.1f MB read)\n", "ScanFat32", scan, files / scan, mb / scan, mb);
+  const Measured scan = MeasureScan(path);
+  std::uint64_t fsck_peak_kib = 0;
+  const double fsck = FsckSeconds(path, &fsck_peak_kib);
+  std::printf("  %-14s %10s %14s %10s %12s\n", "", "seconds", "files/s", "MB/s", "peak MiB");
+  const double mb = scan.bytes_read / 1e6;
+  std::printf("  %-14s %10.3f %14.0f %10.1f %12.1f   (%.1f MB read, longest read %.1f MiB)\n", "ScanFat32",
+              scan.seconds, scan.files / scan.seconds, mb / scan.seconds, scan.peak_kib / 1024.0, mb,
+              scan.longest_read / 1048576.0);
   if (fsck < 0) {
     std::printf("  fsck.fat -n    not found\n");
   } else {
-    std::printf("  %-14s %10.3f %14.0f %10.1f\n", "fsck.fat -n", fsck, g.files / fsck, mb / fsck);
+    std::printf("  %-14s %10.3f %14.0f %10.1f %12.1f\n", "fsck.fat -n", fsck, g.files / fsck, mb / fsck,
+                fsck_peak_kib / 1024.0);
   }
 }
 
@@ -184,6 +253,9 @@ int main(int argc, char** argv) {
   const std::string tree = dir + "/fat32_bench_tree.img";
   Run("tree", tree, BuildTree(tree));
   if (!keep) std::filesystem::remove(tree);
+  const std::string large = dir + "/fat32_bench_large_fat.img";
+  Run("large FAT", large, BuildLargeFat(large));
+  if (!keep) std::filesystem::remove(large);
   if (shared) {
     const std::string path = dir + "/fat32_bench_shared.img";
     Run("shared chain", path, BuildShared(path));

@@ -2,6 +2,10 @@
 
 #include <shlwapi.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/framework.h"
 #include "tests/support/window_harness.h"
 
@@ -27,25 +31,38 @@ TEST(CToolTipCtrlTools, WholeWindowToolWithUpdatedText) {
 }
 
 TEST(CFileDialogFilter, PairsOfDescriptionAndPatterns) {
-  const auto entries = AfxParseFileDialogFilter(
-      L"Disk images (*.vhd;*.vhdx;*.img;*.raw)|*.vhd;*.vhdx;*.img;*.raw|All files (*.*)|*.*||");
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].first, L"Disk images (*.vhd;*.vhdx;*.img;*.raw)");
-  EXPECT_EQ(entries[0].second, L"*.vhd;*.vhdx;*.img;*.raw");
-  EXPECT_EQ(entries[1].first, L"All files (*.*)");
-  EXPECT_EQ(entries[1].second, L"*.*");
-  EXPECT_TRUE(AfxParseFileDialogFilter(nullptr).empty());
-  EXPECT_EQ(AfxParseFileDialogFilter(L"Text|*.txt|Unpaired").size(), 1u);
+  struct Case {
+    const wchar_t* filter;
+    std::vector<std::pair<std::wstring, std::wstring>> entries;
+  };
+  const Case cases[] = {
+      {L"Disk images (*.vhd;*.vhdx;*.img;*.raw)|*.vhd;*.vhdx;*.img;*.raw|All files (*.*)|*.*||",
+       {{L"Disk images (*.vhd;*.vhdx;*.img;*.raw)", L"*.vhd;*.vhdx;*.img;*.raw"}, {L"All files (*.*)", L"*.*"}}},
+      {nullptr, {}},
+      {L"Text|*.txt|Unpaired", {{L"Text", L"*.txt"}}},  // a description without patterns is dropped
+  };
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    EXPECT_EQ(AfxParseFileDialogFilter(c.filter), c.entries) << n;
+  }
 }
 
 TEST(CFileDialogFilter, FlagsBecomeDialogOptions) {
-  const DWORD open = CFileDialog::OptionsFromFlags(TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
-  EXPECT_TRUE(open & FOS_FILEMUSTEXIST);
-  EXPECT_TRUE(open & FOS_FORCEFILESYSTEM);
-  EXPECT_FALSE(open & FOS_OVERWRITEPROMPT);
-  const DWORD save = CFileDialog::OptionsFromFlags(FALSE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-  EXPECT_TRUE(save & FOS_OVERWRITEPROMPT);
-  EXPECT_FALSE(save & FOS_FILEMUSTEXIST);
+  struct Case {
+    BOOL open;
+    DWORD flags;
+    DWORD set;
+    DWORD clear;
+  };
+  const Case cases[] = {
+      {TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FOS_FILEMUSTEXIST | FOS_FORCEFILESYSTEM, FOS_OVERWRITEPROMPT},
+      {FALSE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FOS_OVERWRITEPROMPT, FOS_FILEMUSTEXIST},
+  };
+  for (const Case& c : cases) {
+    const DWORD options = CFileDialog::OptionsFromFlags(c.open, c.flags);
+    EXPECT_EQ(options & c.set, c.set) << c.open;
+    EXPECT_EQ(options & c.clear, 0u) << c.open;
+  }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class GalleryApp : public CWinApp {
     // themed look that Windows 10 with common controls 6 gives (Wine's
     // comctl32 6 calls itself 5.x).
     Veltkit::internal::SystemFacts& facts = Veltkit::internal::TestSystemFacts();
-    facts.window_dpi = options.dpi;
+    facts.dpi = options.dpi;
     if (Veltkit::GetCommonControlsMajorVersion(nullptr) < 6) facts.comctl32_major_version = 6;
     Veltkit::CThemeManager::Instance().SetThemeMode(options.theme);
     const Veltkit::Theme theme = Veltkit::CThemeManager::Instance().ResolveTheme(options.theme);

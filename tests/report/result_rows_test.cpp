@@ -12,11 +12,11 @@ constexpr auto kEn = ReportLanguage::English;
 constexpr auto kZh = ReportLanguage::Chinese;
 constexpr auto kBoth = ReportLanguage::Bilingual;
 
-TEST(FormatSizeWithBytes, TwoDecimalsAndLocalizedClosingPair) {
+TEST(FormatSizeWithBytes, TwoDecimalsAndLocalizedUnit) {
   EXPECT_EQ(FormatSizeWithBytes(1610612736, kEn), L"1.50 GiB (1610612736 bytes)");
   EXPECT_EQ(FormatSizeWithBytes(1610612736, kZh), L"1.50 GiB (1610612736 字节)");
-  // Only the closing pair is localized, so Bilingual reads oddly but exactly so.
-  EXPECT_EQ(FormatSizeWithBytes(1073741824, kBoth), L"1.00 GiB (1073741824 字节) /  bytes)");
+  // Both languages' unit inside the one pair of brackets.
+  EXPECT_EQ(FormatSizeWithBytes(1073741824, kBoth), L"1.00 GiB (1073741824 字节 / bytes)");
   EXPECT_EQ(FormatSizeWithBytes(0, kEn), L"0.00 GiB (0 bytes)");
   EXPECT_EQ(FormatSizeWithBytes(0xFFFFFFFFFFFFFFFFull, kEn), L"17179869184.00 GiB (18446744073709551615 bytes)");
 }

@@ -1,8 +1,14 @@
 // A scripted device platform: a small system of disks and volumes held in
-// memory, that answers the platform calls of disk identity, guarded device
-// access and write verification the way Windows does, and records what was
-// opened, locked, dismounted and written.  Rules make chosen calls fail, run
-// pending, or change the system at the moment they are made.
+// memory, that answers the platform calls of the device reader, disk
+// identity, guarded device access and write verification the way Windows
+// does, and records what was opened, locked, dismounted and written.  Rules
+// make chosen calls fail, run pending, or change the system at the moment
+// they are made.
+//
+// Its parts: rules and observations (fake_device_platform.cpp), handles and
+// device-control answers (fake_device_handles.cpp), overlapped requests and
+// transfers (fake_device_requests.cpp), the system services
+// (fake_device_services.cpp) and the standard system (fake_standard_system.cpp).
 #pragma once
 
 #include <atomic>
@@ -21,7 +27,6 @@ namespace qorvex::testing {
 enum class FakeCall {
   Open,
   Close,
-  Control,       // synchronous DeviceIoControl
   StartControl,  // overlapped DeviceIoControl
   StartRead,
   StartWrite,
@@ -60,6 +65,8 @@ struct FakeDisk {
   std::uint32_t instance_id_length = 0;   // 0: what the id needs
   std::uint32_t device_type = 7;          // FILE_DEVICE_DISK
   std::int64_t answered_number = -1;      // -1: the disk's own number
+  bool no_length = false;                 // the length query is not answered
+  std::vector<std::uint8_t> geometry;     // DISK_GEOMETRY_EX; empty: not answered
   std::vector<std::uint8_t> descriptor;   // STORAGE_DEVICE_DESCRIPTOR
   std::vector<std::uint8_t> alignment;    // STORAGE_ACCESS_ALIGNMENT_DESCRIPTOR
   std::vector<std::uint8_t> layout;       // DRIVE_LAYOUT_INFORMATION_EX
@@ -107,7 +114,10 @@ struct FakeCallInfo {
   const FakeOpenHandle* handle = nullptr;  // the handle the call is made on
 };
 
-enum class FakeAsync { Immediate, Pending, PendingForever };
+// How a started request completes: at once, after `complete_after_waits`
+// waits, never (until cancelled), or not even after its cancel (until
+// FinishStuckRequests).
+enum class FakeAsync { Immediate, Pending, PendingForever, PendingThroughCancel };
 
 struct FakeRule {
   FakeCall call = FakeCall::Open;
@@ -135,6 +145,8 @@ struct FakeWrite {
 
 class FakeDevicePlatform : public IDevicePlatform {
  public:
+  static constexpr std::uint32_t kInfiniteWait = 0xFFFFFFFFu;
+
   FakeDevicePlatform();
   ~FakeDevicePlatform() override;
 
@@ -158,7 +170,7 @@ class FakeDevicePlatform : public IDevicePlatform {
   int pending_destroyed = 0;   // requests freed while still running
   int foreign_closes = 0;      // closes of handles that were not open
   int async_on_sync_handle = 0;  // overlapped requests on a handle opened without FILE_FLAG_OVERLAPPED
-  int sync_on_async_handle = 0;  // DeviceIoControl without OVERLAPPED on a handle opened with it
+  int unbounded_waits = 0;       // waits for a request without a time limit
   int flushes = 0;
 
   int CallCount(FakeCall call) const;
@@ -169,6 +181,12 @@ class FakeDevicePlatform : public IDevicePlatform {
   std::uint64_t BytesWritten() const;
   bool AnyUnguardedWrite() const;
   FakeDisk* Disk(std::uint32_t number);
+  // Requests started with FakeAsync::PendingThroughCancel that are still
+  // pending; FinishStuckRequests completes them now, so that each writes into
+  // the buffer it was given (memory the engine must not have freed), and
+  // returns how many there were.
+  std::size_t StuckRequests() const { return stuck_.size(); }
+  std::size_t FinishStuckRequests();
 
   // IDevicePlatform.
   std::uint32_t LastError() override { return last_error_; }
@@ -177,8 +195,6 @@ class FakeDevicePlatform : public IDevicePlatform {
   NativeHandle OpenExisting(const std::wstring& path, std::uint32_t access, std::uint32_t share,
                             std::uint32_t flags) override;
   void Close(NativeHandle handle) override;
-  bool Control(NativeHandle handle, std::uint32_t code, const void* input, std::uint32_t input_size, void* output,
-               std::uint32_t output_size, std::uint32_t* returned) override;
   bool FlushBuffers(NativeHandle handle) override;
   std::unique_ptr<AsyncRequest> NewRequest(std::uint64_t offset) override;
   bool StartControl(NativeHandle handle, AsyncRequest& request, std::uint32_t code, const void* input,
@@ -207,6 +223,7 @@ class FakeDevicePlatform : public IDevicePlatform {
   Outcome Apply(const FakeCallInfo& info);
   // Applies the rules to a call; true (with the last error set) when one fails it.
   bool Refused(FakeCall call, const std::wstring& path = {});
+  void ForgetStuck(AsyncRequest* request);
   std::size_t live_requests_ = 0;
   std::size_t live_sets_ = 0;
   std::size_t live_searches_ = 0;
@@ -222,6 +239,7 @@ class FakeDevicePlatform : public IDevicePlatform {
   bool Begin(AsyncRequest& request, const Outcome& outcome, std::function<bool(std::uint32_t*, std::uint32_t*)> work);
 
   std::map<NativeHandle, FakeOpenHandle> handles_;
+  std::vector<AsyncRequest*> stuck_;
   std::map<FakeCall, int> counts_;
   NativeHandle next_handle_ = 0x100;
 };

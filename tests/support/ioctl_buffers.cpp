@@ -47,6 +47,19 @@ std::vector<std::uint8_t> LengthBytes(std::uint64_t length) {
   return bytes;
 }
 
+std::vector<std::uint8_t> DriveGeometryBytes(std::uint32_t bytes_per_sector, std::uint64_t disk_size) {
+  // DISK_GEOMETRY {Cylinders, MediaType, TracksPerCylinder, SectorsPerTrack,
+  // BytesPerSector}, then DiskSize.
+  std::vector<std::uint8_t> bytes(32, 0);
+  PutLe64(bytes, 0, disk_size / (255ull * 63 * bytes_per_sector));
+  PutLe32(bytes, 8, 12);  // FixedMedia
+  PutLe32(bytes, 12, 255);
+  PutLe32(bytes, 16, 63);
+  PutLe32(bytes, 20, bytes_per_sector);
+  PutLe64(bytes, 24, disk_size);
+  return bytes;
+}
+
 std::vector<std::uint8_t> StorageDescriptorBytes(const std::string& vendor, const std::string& product,
                                                  const std::string& serial, std::uint32_t bus_type) {
   std::vector<std::uint8_t> bytes(40, 0);

@@ -16,6 +16,8 @@ std::array<std::uint8_t, 16> GuidFromText(const std::string& text);
 std::vector<std::uint8_t> DeviceNumberBytes(std::uint32_t device_type, std::uint32_t number);
 // GET_LENGTH_INFORMATION.
 std::vector<std::uint8_t> LengthBytes(std::uint64_t length);
+// DISK_GEOMETRY_EX without its trailing partition and detection data.
+std::vector<std::uint8_t> DriveGeometryBytes(std::uint32_t bytes_per_sector, std::uint64_t disk_size);
 // STORAGE_DEVICE_DESCRIPTOR: the 40-byte head, then the NUL-terminated texts;
 // an empty text gets offset 0.
 std::vector<std::uint8_t> StorageDescriptorBytes(const std::string& vendor, const std::string& product,

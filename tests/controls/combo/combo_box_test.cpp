@@ -253,7 +253,7 @@ TEST_F(ComboHighContrastTest, AFocusedFieldShowsADottedFocusRectangle) {
 class ComboAt144Test : public ComboTest {
  protected:
   ComboAt144Test()
-      : ComboTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.window_dpi = 144; })) {}
+      : ComboTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.dpi = 144; })) {}
 };
 
 TEST_F(ComboAt144Test, HeightsScale) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/drawing/check_glyph.h"
 #include "controls/drawing/gdiplus_session.h"
 #include "controls/drawing/shapes.h"
@@ -217,66 +219,56 @@ TEST_P(Shapes, RoundedSurfaceUsesTheShape) {
   });
 }
 
-TEST_P(Shapes, CheckBoxMarks) {
-  CheckGlyphStyle style;
-  style.fill = kGreen;
-  style.border = kBlue;
-  style.glyph = kRed;
-  style.border_width = 1;
-  style.radius = 2;
-  style.mark_width = 4;
-  const RECT box = {0, 0, 32, 32};
-
-  Canvas checked(32, 32);
-  style.state = 1;
-  DrawCheckGlyph(checked.dc(), box, style);
-  ExpectPixels(checked, {
-      {10, 20, kRed},  // on (3, 8)-(7, 12)
-      {20, 16, kRed},  // on (7, 12)-(13, 4)
-      {16, 10, kGreen},
-      {8, 8, kGreen},
-  });
-
-  Canvas dash(32, 32);
-  style.state = 2;
-  DrawCheckGlyph(dash.dc(), box, style);
-  ExpectPixels(dash, {
-      {16, 16, kRed},  // (4, 8)-(12, 8)
-      {12, 16, kRed},
-      {10, 20, kGreen},
-      {4, 16, kGreen},
-  });
-
-  Canvas clear(32, 32);
-  style.state = 0;
-  DrawCheckGlyph(clear.dc(), box, style);
-  EXPECT_EQ(clear.Count({3, 3, 29, 29}, kGreen), 26 * 26);
-}
-
-TEST_P(Shapes, RadioDot) {
-  CheckGlyphStyle style;
-  style.kind = 1;
-  style.fill = kGreen;
-  style.border = kBlue;
-  style.glyph = kRed;
-  style.border_width = 2;
-  style.dot_inset = 10;
-  const RECT box = {0, 0, 32, 32};
-
-  Canvas selected(32, 32);
-  style.state = 1;
-  DrawCheckGlyph(selected.dc(), box, style);
-  ExpectPixels(selected, {
-      {16, 16, kRed},
-      {16, 7, kGreen},
-      {2, 2, kWhite},
-  });
-
-  Canvas indeterminate(32, 32);
-  style.state = 2;  // a radio has no indeterminate look: no dot
-  DrawCheckGlyph(indeterminate.dc(), box, style);
-  EXPECT_EQ(indeterminate.Pixel(16, 16), kGreen);
-  EXPECT_EQ(indeterminate.CountAll(kRed), 0);
+TEST_P(Shapes, CheckAndRadioGlyphsByState) {
+  // Check boxes: a tick, a dash, nothing; radio buttons: a dot, and no
+  // indeterminate look at all.
+  struct Case {
+    const char* name;
+    int kind;  // 0 check box, 1 radio
+    int state;
+    std::vector<veltkit_testing::Probe> probes;
+    RECT all_fill;       // when not empty: every pixel of it is the fill
+    bool glyph_anywhere;
+  };
+  const std::vector<Case> cases = {
+      {"checked",
+       0,
+       1,
+       {{10, 20, kRed}, {20, 16, kRed}, {16, 10, kGreen}, {8, 8, kGreen}},  // on (3, 8)-(7, 12) and (7, 12)-(13, 4)
+       {},
+       true},
+      {"indeterminate check box", 0, 2, {{16, 16, kRed}, {12, 16, kRed}, {10, 20, kGreen}, {4, 16, kGreen}}, {},
+       true},  // (4, 8)-(12, 8)
+      {"clear check box", 0, 0, {}, {3, 3, 29, 29}, false},
+      {"selected radio", 1, 1, {{16, 16, kRed}, {16, 7, kGreen}, {2, 2, kWhite}}, {}, true},
+      {"indeterminate radio", 1, 2, {{16, 16, kGreen}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckGlyphStyle style;
+    style.kind = c.kind;
+    style.state = c.state;
+    style.fill = kGreen;
+    style.border = kBlue;
+    style.glyph = kRed;
+    if (c.kind == 0) {
+      style.border_width = 1;
+      style.radius = 2;
+      style.mark_width = 4;
+    } else {
+      style.border_width = 2;
+      style.dot_inset = 10;
+    }
+    Canvas canvas(32, 32);
+    DrawCheckGlyph(canvas.dc(), {0, 0, 32, 32}, style);
+    for (const veltkit_testing::Probe& probe : c.probes) {
+      EXPECT_EQ(canvas.Pixel(probe.x, probe.y), probe.color) << "at (" << probe.x << ", " << probe.y << ")";
+    }
+    if (!IsRectEmpty(&c.all_fill)) {
+      EXPECT_EQ(canvas.Count(c.all_fill, kGreen), (c.all_fill.right - c.all_fill.left) * (c.all_fill.bottom - c.all_fill.top));
+    }
+    EXPECT_EQ(canvas.CountAll(kRed) > 0, c.glyph_anywhere);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Shapes, ::testing::Bool(), veltkit_testing::PathName);

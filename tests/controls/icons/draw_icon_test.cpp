@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "controls/icons/icon_font.h"
 #include "controls/icons/icons.h"
+#include "controls/system/system_facts.h"
 #include "tests/controls/support/canvas.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/fonts.h"
@@ -158,13 +160,42 @@ TEST(DrawIcon, HandleIsACentredSquare) {
   EXPECT_EQ(disabled.Count({8, 0, 32, 24}, Hex(0xC00000)), 24 * 24);
 }
 
-TEST(DrawIcon, GlyphsNeedTheIconFont) {
-  // Wine has no icon font, so glyph descriptors (and a handle descriptor
-  // without a handle) draw nothing; no missing-glyph drawer is installed.
+TEST(DrawIcon, GlyphsAreDrawnWithTheIconFontFace) {
+  // An installed text font stands in for the icon font: its glyphs are
+  // drawn, the code points it lacks are not.  No missing-glyph drawer is
+  // installed.
+  const std::wstring face = veltkit_testing::InstalledFamily();
+  ASSERT_FALSE(face.empty());
+  internal::SystemFacts facts;
+  facts.icon_font_face = face;
+  internal::ScopedSystemFacts scoped(facts);
+  ASSERT_EQ(GetIconFontFace(), face);
+
+  Canvas canvas(32, 32);
+  const RECT rect = canvas.rect();
+  DrawIcon(canvas.dc(), &rect, IconDescriptor::FromCodePoint(L'H'), kInk, 96, true);
+  Canvas direct(32, 32);
+  internal::DrawGlyphIcon(direct.dc(), direct.rect(), face.c_str(), L'H', kInk, 96, true);
+  EXPECT_GT(canvas.CountAll(kInk), 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(canvas.Pixel(x, y), direct.Pixel(x, y)) << x << "," << y;
+
+  Canvas lacking(32, 32);
+  DrawIcon(lacking.dc(), &rect, IconDescriptor::FromStockGlyph(StockGlyph::Settings), kInk, 96, true);  // U+E713
+  EXPECT_EQ(lacking.CountAll(kWhite), 32 * 32);
+}
+
+TEST(DrawIcon, GlyphsAreBlankWithoutAnIconFont) {
+  // A face that is not installed has no glyph at all: glyph descriptors (and
+  // a handle descriptor without a handle) draw nothing.
+  internal::SystemFacts facts;
+  facts.icon_font_face = L"No Such Icon Font";
+  internal::ScopedSystemFacts scoped(facts);
   Canvas canvas(32, 32);
   const RECT rect = canvas.rect();
   DrawIcon(canvas.dc(), &rect, IconDescriptor::FromStockGlyph(StockGlyph::Settings), kInk, 96, true);
   DrawIcon(canvas.dc(), &rect, IconDescriptor::FromCodePoint(0xE713), kInk, 96, true);
+  DrawIcon(canvas.dc(), &rect, IconDescriptor::FromCodePoint(L'H'), kInk, 96, true);
   DrawIcon(canvas.dc(), &rect, IconDescriptor::FromHandle(nullptr), kInk, 96, true);
   EXPECT_EQ(canvas.CountAll(kWhite), 32 * 32);
 }

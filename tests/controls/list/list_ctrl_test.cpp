@@ -159,7 +159,7 @@ TEST_F(ListTest, AForeignImageListIsRefusedAndLaterEndsTheSetting) {
 
 class ListAt144Test : public ListTest {
  protected:
-  ListAt144Test() : ListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.window_dpi = 144; })) {}
+  ListAt144Test() : ListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.dpi = 144; })) {}
 };
 
 TEST_F(ListAt144Test, RowHeightKeepsItsDips) {

@@ -30,13 +30,23 @@ TEST(OsVersion, WindowsElevenIsBuildTwentyTwoThousand) {
   }
 }
 
-TEST(OsVersion, ComesFromRtlGetVersion) {
-  // Wine reports the version its prefix is set to (Windows 10 here).
-  const OsVersion version = GetOsVersion();
-  EXPECT_EQ(version, internal::QueryOsVersion());
-  EXPECT_GE(version.major, 6u);
-  EXPECT_GT(version.build, 0u);
-  EXPECT_EQ(GetOsVersion(), version);  // read once, kept
+TEST(OsVersion, TheSystemsVersionStandsWhenNoFactIsSet) {
+  // Read once and kept; a version injected for a scope answers every version
+  // test in that scope, both ways, and the system's comes back after it.
+  const OsVersion system = GetOsVersion();
+  EXPECT_GE(system.major, 6u);
+  EXPECT_GT(system.build, 0u);
+  EXPECT_EQ(GetOsVersion(), system);
+  for (const bool windows11 : {true, false}) {
+    internal::SystemFacts facts;
+    facts.os_version = windows11 ? OsVersion{10, 0, 22000} : OsVersion{10, 0, 19045};
+    internal::ScopedSystemFacts scoped(facts);
+    EXPECT_EQ(IsWindows11(), windows11);
+    EXPECT_FALSE(IsWindows11_22H2());
+  }
+  EXPECT_EQ(GetOsVersion(), system);
+  EXPECT_EQ(IsWindows11(), IsWindows11Version(system));
+  EXPECT_EQ(IsWindows11_22H2(), IsWindows11_22H2Version(system));
 }
 
 }  // namespace

@@ -91,12 +91,22 @@ TEST(ColorRoles, RolesOutsideTheTableTakeWindowBackground) {
   }
 }
 
-TEST(ColorRoles, DarkAccentCarriesBlackText) {
-  EXPECT_EQ(GetThemeColor(ColorRole::TextOnAccent, Theme::Dark, nullptr), Hex(0x000000));
-}
-
-TEST(ColorRoles, ColorrefHoldsBlueInTheHighByte) {
-  EXPECT_EQ(GetThemeColor(ColorRole::AccentFill, Theme::Light, nullptr), static_cast<COLORREF>(0x00D47800));
+TEST(ColorRoles, ColorrefsAreRedInTheLowByte) {
+  // The table above is written as 0xRRGGBB; the COLORREFs themselves hold
+  // red in the low byte and blue in the third.
+  struct Case {
+    ColorRole role;
+    Theme theme;
+    COLORREF raw;
+  };
+  const Case cases[] = {
+      {ColorRole::AccentFill, Theme::Light, 0x00D47800},
+      {ColorRole::TextOnAccent, Theme::Dark, 0x00000000},  // the dark accent carries black text
+      {ColorRole::CriticalFill, Theme::Light, 0x001C2BC4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetThemeColor(c.role, c.theme, nullptr), c.raw) << static_cast<int>(c.role);
+  }
 }
 
 }  // namespace

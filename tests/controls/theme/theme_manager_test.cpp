@@ -102,10 +102,29 @@ TEST(ThemeManager, DetectsHighContrastFirst) {
   }
 }
 
-TEST(ThemeManager, RealSystemIsReadWithoutFacts) {
-  // Wine has no high contrast and no app-theme value: light.
-  EXPECT_EQ(CThemeManager::IsHighContrast(), internal::QueryHighContrast());
-  EXPECT_EQ(CThemeManager::DetectSystemTheme(), internal::QueryHighContrast() ? Theme::HighContrast : Theme::Light);
+TEST(ThemeManager, EachFactStandsInForItsQueryAndOnlyInItsScope) {
+  // Whatever this machine's own settings, an injected fact replaces just its
+  // own query, and the system's answers come back when the scope ends.
+  const bool system_contrast = CThemeManager::IsHighContrast();
+  const Theme system_theme = CThemeManager::DetectSystemTheme();
+  EXPECT_EQ(system_theme == Theme::HighContrast, system_contrast);
+  for (const bool high_contrast : {true, false}) {
+    SystemFacts facts;
+    facts.high_contrast = high_contrast;  // the app theme stays the system's
+    ScopedSystemFacts scoped(facts);
+    EXPECT_EQ(CThemeManager::IsHighContrast(), high_contrast);
+    if (high_contrast) {
+      EXPECT_EQ(CThemeManager::DetectSystemTheme(), Theme::HighContrast);
+    } else {
+      EXPECT_NE(CThemeManager::DetectSystemTheme(), Theme::HighContrast);
+    }
+  }
+  for (const AppThemeValue& apps : {kDarkApps, kLightApps}) {
+    ScopedSystemFacts scoped(Facts(false, apps));
+    EXPECT_EQ(CThemeManager::DetectSystemTheme(), apps.value == 0 ? Theme::Dark : Theme::Light);
+  }
+  EXPECT_EQ(CThemeManager::IsHighContrast(), system_contrast);
+  EXPECT_EQ(CThemeManager::DetectSystemTheme(), system_theme);
 }
 
 // Resets the manager's stored preference and ends with no subscriptions of

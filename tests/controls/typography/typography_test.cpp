@@ -101,17 +101,20 @@ TEST(TypographyService, FontsAreCachedPerHeightAndWeight) {
 }
 
 TEST(TypographyService, WithoutVariableTextEveryFontUsesTheMessageFace) {
-  // Wine has no Segoe fonts: the face is the system message font's.
+  // No "Segoe UI Variable Text" installed: the face is the system message font's.
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
   const std::wstring message_face = FaceFromBuffer(metrics.lfMessageFont.lfFaceName);
   ASSERT_FALSE(message_face.empty());
-  ASSERT_FALSE(internal::QueryFontInstalled(L"Segoe UI Variable Text"));
+  internal::SystemFacts facts;
+  facts.installed_fonts = std::vector<std::wstring>{};
+  internal::ScopedSystemFacts scoped(facts);
 
-  EXPECT_EQ(TypographyService::Instance().FaceName(), message_face);
+  TypographyService service(DefaultTypeRamp());
+  EXPECT_EQ(service.FaceName(), message_face);
   for (int style = 0; style < kTextStyleCount; ++style) {
-    const LOGFONTW font = FontOf(TypographyService::GetFont(static_cast<TextStyle>(style), 120));
+    const LOGFONTW font = FontOf(service.FontFor(static_cast<TextStyle>(style), 120));
     EXPECT_EQ(std::wstring(font.lfFaceName), message_face) << style;
   }
 }
@@ -141,6 +144,10 @@ TEST(MessageFont, ScaledFromTheSystemDpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  // Without "Segoe UI Variable Text" the message font keeps its own face.
+  internal::SystemFacts facts;
+  facts.installed_fonts = std::vector<std::wstring>{};
+  internal::ScopedSystemFacts scoped(facts);
   const int system_dpi = static_cast<int>(GetSystemDpi());
 
   LOGFONTW font{};

@@ -286,6 +286,34 @@ TEST(AnalyzerImage, ASuperfloppyIsOneWholeDeviceVolume) {
   }
 }
 
+TEST(AnalyzerImage, TablelessWindowsVolumesAreOneWholeDeviceVolume) {
+  // Windows leaves its boot-code messages where a partition table has its
+  // slots; read as slots they would start past the end of the image.
+  struct Case {
+    const wchar_t* image;
+    FileSystemKind kind;
+  };
+  for (const Case& c : {Case{L"analyzer_windows_fat32.img", FileSystemKind::Fat32},
+                        Case{L"analyzer_windows_ntfs.img", FileSystemKind::Ntfs}}) {
+    SCOPED_TRACE(WideToUtf8(c.image));
+    auto engine = OpenFixture(c.image);
+    ASSERT_TRUE(engine);
+    std::vector<PartitionEntry> partitions;
+    ASSERT_TRUE(engine->ListPartitions(&partitions, nullptr));
+    ASSERT_EQ(partitions.size(), 1u);
+    EXPECT_EQ(partitions[0].start_offset_bytes, 0u);
+    EXPECT_EQ(partitions[0].type, 0);
+
+    PartitionAnalysisReport report;
+    std::wstring error;
+    ASSERT_TRUE(engine->AnalyzePartitions(AnalyzeOptions{}, nullptr, &report, &error)) << WideToUtf8(error);
+    ASSERT_EQ(report.partitions.size(), 1u);
+    EXPECT_EQ(report.partitions[0].status, PartitionStatus::Completed);
+    EXPECT_EQ(report.partitions[0].analysis.volume.type, c.kind);
+    EXPECT_GE(report.partitions[0].analysis.file_count, 1u);
+  }
+}
+
 TEST(AnalyzerImage, ListsThePartitionTable) {
   auto engine = OpenFixture(L"analyzer_multi.img");
   ASSERT_TRUE(engine);

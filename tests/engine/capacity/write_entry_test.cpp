@@ -66,7 +66,7 @@ TEST_F(WriteEntryTest, GenuineStickPassesEndToEnd) {
   // volume of the stick locked and dismounted.
   ASSERT_EQ(platform_.writes.size(), 16u);
   EXPECT_FALSE(platform_.AnyUnguardedWrite());
-  EXPECT_EQ(platform_.sync_on_async_handle, 0);
+  EXPECT_EQ(platform_.unbounded_waits, 0);
   EXPECT_EQ(platform_.async_on_sync_handle, 0);
   EXPECT_EQ(platform_.flushes, 1);
   ASSERT_FALSE(progress.empty());
@@ -224,7 +224,8 @@ TEST_F(WriteEntryTest, NullResult) {
 
 TEST(WriteEntrySystem, DiskThatDoesNotExistIsRejectedWithNothingWritten) {
   // A disk number and identity that no machine has; the real platform looks
-  // them up and refuses before anything is opened for writing.
+  // them up, finds no disk interface of that number (Windows, Wine and the
+  // native build alike) and refuses before anything is opened for writing.
   CapacityTestTarget target = StandardStickTarget();
   target.disk_number = 4242;
   target.device_path = L"\\\\?\\usbstor#disk&ven_nobody&prod_nothing#0#{53f56307-b6bf-11d0-94f2-00a0c91efb8b}";
@@ -239,16 +240,14 @@ TEST(WriteEntrySystem, DiskThatDoesNotExistIsRejectedWithNothingWritten) {
   EXPECT_FALSE(result.destructive_write_started);
   EXPECT_EQ(result.written_bytes, 0u);
   EXPECT_EQ(result.verified_bytes, 0u);
-  EXPECT_FALSE(result.detail.empty());
-  EXPECT_EQ(error, result.detail);
-#ifndef _WIN32
   EXPECT_EQ(result.detail, L"找不到可确认身份的目标磁盘接口");
-#endif
+  EXPECT_EQ(error, result.detail);
 
   CapacityTestTarget snapshot;
   snapshot.model = L"stale";
+  error.clear();
   EXPECT_FALSE(Sorvader::InspectDisk(4242, &snapshot, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, L"找不到可确认身份的目标磁盘接口");
   EXPECT_TRUE(snapshot.model.empty());
   EXPECT_TRUE(snapshot.device_path.empty());
 }

@@ -27,8 +27,10 @@ class DeviceIoTest : public ::testing::Test {
   void TearDown() override {
     platform_.Close(device_);
     EXPECT_EQ(platform_.OpenHandleCount(), 0u);
-    EXPECT_EQ(platform_.LiveObjects(), 0u);
+    // Requests given up as unresponsive are kept for good, never destroyed.
+    EXPECT_EQ(platform_.LiveObjects(), kept_);
     EXPECT_EQ(platform_.pending_destroyed, 0) << "a request was freed while it still ran";
+    EXPECT_EQ(platform_.unbounded_waits, 0);
   }
 
   bool Length(std::uint64_t* length, std::wstring* error, const CapacityWriteOptions* options) {
@@ -50,19 +52,28 @@ class DeviceIoTest : public ::testing::Test {
   std::atomic<bool> cancel_{false};
   CapacityWriteOptions options_;
   NativeHandle device_ = kNoHandle;
+  std::size_t kept_ = 0;
 };
 
-TEST_F(DeviceIoTest, WithoutOptionsOneSynchronousCallAndNoText) {
+TEST_F(DeviceIoTest, WithoutOptionsTheDefaultTimeLimitHolds) {
   std::uint64_t length = 0;
   std::wstring error = L"untouched";
   EXPECT_TRUE(Length(&length, &error, nullptr));
   EXPECT_EQ(length, 1048576u);
-  EXPECT_EQ(platform_.CallCount(FakeCall::Control), 1);
-  EXPECT_EQ(platform_.CallCount(FakeCall::StartControl), 0);
-
-  platform_.rules.push_back(FailCall(FakeCall::Control, 1117));
-  EXPECT_FALSE(Length(&length, &error, nullptr));
   EXPECT_EQ(error, L"untouched");
+  EXPECT_EQ(platform_.CallCount(FakeCall::StartControl), 1);
+
+  // A request that never ends gives up after the default limit, in slices.
+  AddRule(FakeCall::StartControl, FakeAsync::PendingForever);
+  const std::uint64_t start = platform_.clock_ms;
+  EXPECT_FALSE(Length(&length, &error, nullptr));
+  EXPECT_EQ(error, L"设备 I/O 超时，已等待操作收尾: " + FormatWin32Error(258));
+  EXPECT_EQ(platform_.clock_ms - start, kDefaultRequestTimeoutMs);
+  EXPECT_LE(platform_.longest_wait_ms, 100u);
+
+  platform_.rules = {FailCall(FakeCall::StartControl, 1117)};
+  EXPECT_FALSE(Length(&length, &error, nullptr));
+  EXPECT_EQ(error, L"设备 I/O 失败: " + FormatWin32Error(1117));
   EXPECT_EQ(platform_.LastError(), 1117u);
 }
 
@@ -123,10 +134,39 @@ TEST_F(DeviceIoTest, RequestThatNeverEndsTimesOutAfterTheLimitAndIsDrained) {
   EXPECT_EQ(error, L"设备 I/O 超时，已等待操作收尾: " + FormatWin32Error(258));
   EXPECT_EQ(platform_.LastError(), 258u);
   EXPECT_EQ(platform_.clock_ms - start, 250u) << "waits of 100, 100 and 50 ms";
-  EXPECT_EQ(platform_.CallCount(FakeCall::Wait), 3);
   EXPECT_LE(platform_.longest_wait_ms, 100u);
   EXPECT_EQ(platform_.cancels, 1);
-  EXPECT_EQ(platform_.CallCount(FakeCall::Result), 1) << "one waiting drain after the cancel";
+  EXPECT_EQ(platform_.CallCount(FakeCall::Wait), 4) << "the cancelled request ended at the first drain wait";
+  EXPECT_EQ(platform_.CallCount(FakeCall::Result), 1);
+}
+
+TEST_F(DeviceIoTest, RequestThatIgnoresItsCancelFailsAndKeepsItsBuffers) {
+  // A failing stick whose driver never ends the request, cancelled or not.
+  AddRule(FakeCall::StartControl, FakeAsync::PendingThroughCancel);
+  const std::size_t kept_before = KeptMemoryCount();
+  const std::uint64_t start = platform_.clock_ms;
+  std::uint8_t answer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::uint32_t returned = 99;
+  std::wstring error;
+  bool unresponsive = false;
+  EXPECT_FALSE(IoctlWithTimeout(platform_, device_, win32::kIoctlDiskGetLengthInfo, nullptr, 0, answer,
+                                sizeof answer, &returned, &error, &options_, &unresponsive));
+  EXPECT_TRUE(unresponsive);
+  EXPECT_EQ(error, DeviceNotRespondingText());
+  EXPECT_EQ(error, L"设备无响应：已取消的 I/O 请求在 5 秒后仍未结束，请拔出设备后重试");
+  EXPECT_EQ(platform_.LastError(), 258u);
+  EXPECT_EQ(platform_.clock_ms - start, 250u + kCancelDrainMs) << "the time limit, then the bounded drain";
+  EXPECT_LE(platform_.longest_wait_ms, 100u);
+  EXPECT_EQ(platform_.cancels, 1);
+  EXPECT_EQ(KeptMemoryCount(), kept_before + 1);
+  kept_ = 1;
+
+  // When the request finally ends it writes into its own buffer, which is
+  // still there (AddressSanitizer would report a write into freed memory),
+  // and not into the caller's.
+  EXPECT_EQ(platform_.FinishStuckRequests(), 1u);
+  EXPECT_EQ(answer[0], 1);
+  EXPECT_EQ(returned, 0u);
 }
 
 TEST_F(DeviceIoTest, CancelFlagDuringAWaitEndsWithinOneSlice) {
@@ -161,13 +201,13 @@ TEST_F(DeviceIoTest, VariableQueryGrowsTheBufferUntilTheAnswerFits) {
     std::vector<std::uint8_t> layout;
     std::uint32_t returned = 0;
     std::wstring error;
-    const int before = platform_.CallCount(FakeCall::Control) + platform_.CallCount(FakeCall::StartControl);
+    const int before = platform_.CallCount(FakeCall::StartControl);
     ASSERT_TRUE(QueryVariableIoctl(platform_, device_, win32::kIoctlDiskGetDriveLayoutEx, nullptr, 0, &layout,
                                    &returned, &error, options))
         << WideToUtf8(error);
     EXPECT_EQ(layout, stick.layout);
     EXPECT_EQ(returned, stick.layout.size());
-    EXPECT_EQ(platform_.CallCount(FakeCall::Control) + platform_.CallCount(FakeCall::StartControl) - before, 3);
+    EXPECT_EQ(platform_.CallCount(FakeCall::StartControl) - before, 3);
   }
 }
 
@@ -178,11 +218,11 @@ TEST_F(DeviceIoTest, VariableQueryRefusesAnswersAboveOneMebibyte) {
   EXPECT_FALSE(QueryVariableIoctl(platform_, device_, win32::kIoctlDiskGetDriveLayoutEx, nullptr, 0, &layout,
                                   nullptr, &error, nullptr));
   EXPECT_EQ(error, L"设备拓扑过于复杂，拒绝写入验证");
-  EXPECT_EQ(platform_.CallCount(FakeCall::Control), 9) << "4 KiB doubled up to 1 MiB";
+  EXPECT_EQ(platform_.CallCount(FakeCall::StartControl), 9) << "4 KiB doubled up to 1 MiB";
 }
 
 TEST_F(DeviceIoTest, VariableQueryFailures) {
-  platform_.rules = {FailCall(FakeCall::Control, 21)};
+  platform_.rules = {FailCall(FakeCall::StartControl, 21)};
   std::vector<std::uint8_t> layout;
   std::wstring error;
   EXPECT_FALSE(QueryVariableIoctl(platform_, device_, win32::kIoctlDiskGetDriveLayoutEx, nullptr, 0, &layout,
@@ -199,11 +239,18 @@ TEST_F(DeviceIoTest, VariableQueryFailures) {
 // A driver that claims to have answered more bytes than the buffer holds.
 class OverstatingPlatform : public FakeDevicePlatform {
  public:
-  bool Control(NativeHandle, std::uint32_t, const void*, std::uint32_t, void*, std::uint32_t output_size,
-               std::uint32_t* returned) override {
-    *returned = output_size + 1;
+  bool StartControl(NativeHandle, AsyncRequest&, std::uint32_t, const void*, std::uint32_t, void*,
+                    std::uint32_t output_size) override {
+    output_size_ = output_size;
     return true;
   }
+  bool RequestResult(NativeHandle, AsyncRequest&, std::uint32_t* transferred, bool) override {
+    *transferred = output_size_ + 1;
+    return true;
+  }
+
+ private:
+  std::uint32_t output_size_ = 0;
 };
 
 TEST(DeviceIoAnswers, VariableQueryRefusesAnOverstatedLength) {

@@ -31,6 +31,13 @@ FakeRule OnPath(FakeRule rule, const std::wstring& path) {
   return rule;
 }
 
+// A rule for requests on the handle opened for writing only, not on the
+// read-only handles of the snapshot before it.
+FakeRule OnWriteHandle(FakeRule rule) {
+  rule.when = [](const FakeCallInfo& info) { return info.handle != nullptr && OpensForWriting(*info.handle); };
+  return rule;
+}
+
 class DeviceOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,14 +59,6 @@ class DeviceOpenTest : public ::testing::Test {
 };
 
 TEST_F(DeviceOpenTest, OpensExclusivelyLocksAndDismountsBeforeAnyWrite) {
-  // Everything on the write handle goes through overlapped requests with the
-  // time limit; count any synchronous call on it.
-  int synchronous_on_write_handle = 0;
-  FakeRule watch = OnCall(FakeCall::Control, [&] { ++synchronous_on_write_handle; });
-  watch.times = -1;
-  watch.when = [](const FakeCallInfo& info) { return info.handle != nullptr && OpensForWriting(*info.handle); };
-  platform_.rules.push_back(watch);
-
   {
     RawDeviceTestAccess device(platform_);
     std::wstring error = L"untouched";
@@ -85,9 +84,8 @@ TEST_F(DeviceOpenTest, OpensExclusivelyLocksAndDismountsBeforeAnyWrite) {
     EXPECT_EQ(platform_.LockedVolumeCount(), 2u);
     EXPECT_EQ(StickVolumesDismounted(), 2);
     EXPECT_FALSE(platform_.Dismounted(kSystemVolume));
-    EXPECT_EQ(synchronous_on_write_handle, 0);
     EXPECT_EQ(platform_.async_on_sync_handle, 0);
-    EXPECT_EQ(platform_.sync_on_async_handle, 0) << "the locked volumes are overlapped handles too";
+    EXPECT_EQ(platform_.unbounded_waits, 0);
 
     // The last sector can be written and read back; the write was guarded.
     std::vector<std::uint8_t> sector(512);
@@ -174,24 +172,24 @@ std::vector<OpenCase> OpenCases() {
        WithSystemText(L"独占写入打开整盘验证设备失败，请关闭其他磁盘工具", 32)},
       {"handle of another number",
        [](P& p, T&, O&, C&) {
-         p.rules.push_back(FailCall(FakeCall::StartControl, 1, win32::kIoctlStorageGetDeviceNumber));
+         p.rules.push_back(OnWriteHandle(FailCall(FakeCall::StartControl, 1, win32::kIoctlStorageGetDeviceNumber)));
        },
        L"目标磁盘号或设备类型已经变化", true},
       {"layout became active",
        [](P& p, T&, O&, C&) {
-         p.rules.push_back(OnCall(FakeCall::StartControl,
-                                  [&p] { p.Disk(kStickNumber)->layout = MbrLayoutBytes({{0x0C, true}}); }, 0,
-                                  win32::kIoctlDiskGetDriveLayoutEx));
+         p.rules.push_back(OnWriteHandle(OnCall(FakeCall::StartControl,
+                                                [&p] { p.Disk(kStickNumber)->layout = MbrLayoutBytes({{0x0C, true}}); },
+                                                0, win32::kIoctlDiskGetDriveLayoutEx)));
        },
        L"磁盘含活动启动分区或动态磁盘分区，拒绝整盘写入验证", true},
       {"handle leads to another serial",
        [](P& p, T&, O&, C&) {
-         p.rules.push_back(OnCall(FakeCall::StartControl,
-                                  [&p] {
-                                    p.Disk(kStickNumber)->descriptor =
-                                        StorageDescriptorBytes("Qorvex", "Stick", "0002", 7);
-                                  },
-                                  0, win32::kIoctlStorageQueryProperty));
+         p.rules.push_back(OnWriteHandle(OnCall(FakeCall::StartControl,
+                                                [&p] {
+                                                  p.Disk(kStickNumber)->descriptor =
+                                                      StorageDescriptorBytes("Qorvex", "Stick", "0002", 7);
+                                                },
+                                                0, win32::kIoctlStorageQueryProperty)));
        },
        L"已打开的设备与确认目标不一致，拒绝写入", true},
       // Locking.
@@ -258,7 +256,7 @@ std::vector<OpenCase> OpenCases() {
        under_locks, true},
       {"descriptor unreadable under the locks",
        [](P& p, T&, O&, C&) {
-         FakeRule rule = FailCall(FakeCall::StartControl, 1167, win32::kIoctlStorageGetDeviceNumber);
+         FakeRule rule = OnWriteHandle(FailCall(FakeCall::StartControl, 1167, win32::kIoctlStorageGetDeviceNumber));
          rule.skip = 1;
          p.rules.push_back(rule);
        },
@@ -303,7 +301,7 @@ TEST_F(DeviceOpenTest, EveryStepRefusesWithItsTextAndReleasesEverything) {
     EXPECT_EQ(platform.LiveObjects(), 0u) << c.name;
     EXPECT_EQ(platform.pending_destroyed, 0) << c.name;
     EXPECT_EQ(platform.foreign_closes, 0) << c.name;
-    EXPECT_EQ(platform.sync_on_async_handle, 0) << c.name;
+    EXPECT_EQ(platform.unbounded_waits, 0) << c.name;
     EXPECT_EQ(platform.async_on_sync_handle, 0) << c.name;
     const bool opened_for_writing =
         std::any_of(platform.opens.begin(), platform.opens.end(), OpensForWriting);

@@ -213,7 +213,7 @@ class DeviceWin32PlatformTest : public ::testing::Test {
     const bool at_once = write ? platform_.StartWrite(file_.Get(), *request, bytes->data(), length)
                                : platform_.StartRead(file_.Get(), *request, bytes->data(), length);
     std::uint32_t transferred = 0;
-    if (!WaitOverlapped(platform_, file_.Get(), *request, at_once, options_, &transferred, error)) return false;
+    if (!WaitOverlapped(platform_, file_.Get(), *request, at_once, options_, &transferred, error, nullptr)) return false;
     EXPECT_EQ(transferred, length);
     return true;
   }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/text.h"
+#include "engine/device/device_io.h"
 #include "engine/device/disk_identity.h"
 #include "engine/device/identity_snapshot.h"
 #include "engine/device/protected_volumes.h"
@@ -31,8 +32,10 @@ void ExpectLeftAlone(const FakeDevicePlatform& platform, const std::string& name
   EXPECT_TRUE(platform.writes.empty()) << name;
   for (const FakeOpenHandle& open : platform.opens) {
     EXPECT_EQ(open.access & win32::kGenericWrite, 0u) << name << ": " << WideToUtf8(open.path);
-    EXPECT_EQ(open.flags, 0u) << name << ": synchronous handles only";
+    EXPECT_EQ(open.flags, win32::kFlagOverlapped) << name << ": requests with a time limit need overlapped handles";
   }
+  EXPECT_EQ(platform.async_on_sync_handle, 0) << name;
+  EXPECT_EQ(platform.unbounded_waits, 0) << name;
   for (const FakeVolume& volume : platform.volumes) EXPECT_TRUE(volume.mounted) << name;
 }
 
@@ -72,7 +75,8 @@ TEST(DeviceInspect, SnapshotOfAnEligibleStick) {
     }
   }
   EXPECT_EQ(disk_opens, 1);
-  EXPECT_EQ(platform.CallCount(FakeCall::StartControl), 0);
+  EXPECT_EQ(platform.async_on_sync_handle, 0);
+  EXPECT_EQ(platform.unbounded_waits, 0);
 }
 
 TEST(DeviceInspect, NullTargetAndTheSystemEntry) {
@@ -148,7 +152,7 @@ std::vector<InspectCase> InspectCases() {
        WithSystemText(L"无法只读打开目标 USB 磁盘", 32)},
       {"number changes after the probe",
        [=](FakeDevicePlatform& p) {
-         p.rules.push_back(OnPath(OnCall(FakeCall::Control, [&p] { p.Disk(kStickNumber)->answered_number = 5; }, 1,
+         p.rules.push_back(OnPath(OnCall(FakeCall::StartControl, [&p] { p.Disk(kStickNumber)->answered_number = 5; }, 1,
                                          win32::kIoctlStorageGetDeviceNumber),
                                   stick_path));
        },
@@ -158,7 +162,7 @@ std::vector<InspectCase> InspectCases() {
        L"无法可靠获取磁盘设备描述"},
       {"descriptor unreadable",
        [](FakeDevicePlatform& p) {
-         FakeRule rule = FailCall(FakeCall::Control, 1, win32::kIoctlStorageQueryProperty);
+         FakeRule rule = FailCall(FakeCall::StartControl, 1, win32::kIoctlStorageQueryProperty);
          rule.skip = 1;
          p.rules.push_back(rule);
        },
@@ -181,7 +185,7 @@ std::vector<InspectCase> InspectCases() {
       {"no partition table", [=](FakeDevicePlatform& p) { stick(p).layout = RawLayoutBytes(); }, L""},
       {"layout unreadable",
        [](FakeDevicePlatform& p) {
-         p.rules.push_back(FailCall(FakeCall::Control, 1117, win32::kIoctlDiskGetDriveLayoutEx));
+         p.rules.push_back(FailCall(FakeCall::StartControl, 1117, win32::kIoctlDiskGetDriveLayoutEx));
        },
        WithSystemText(L"读取设备拓扑失败", 1117)},
       // The protected locations.
@@ -227,7 +231,7 @@ std::vector<InspectCase> InspectCases() {
        WithSystemText(L"无法检查卷 " + system_volume + L" 的磁盘映射", 5)},
       {"extents unreadable",
        [](FakeDevicePlatform& p) {
-         p.rules.push_back(FailCall(FakeCall::Control, 1, win32::kIoctlVolumeGetVolumeDiskExtents));
+         p.rules.push_back(FailCall(FakeCall::StartControl, 1, win32::kIoctlVolumeGetVolumeDiskExtents));
        },
        WithSystemText(L"读取设备拓扑失败", 1)},
       {"extents cut short", [](FakeDevicePlatform& p) { p.volumes[kStickVolumeE].extents.resize(4); },
@@ -280,6 +284,43 @@ TEST(DeviceInspect, EveryCheckRefusesWithItsTextAndLeavesTheSystemAlone) {
       EXPECT_TRUE(target.volume_paths.empty()) << c.name;
     }
     ExpectLeftAlone(platform, c.name);
+  }
+}
+
+TEST(DeviceInspect, ADiskThatStopsAnsweringEndsTheSnapshotInBoundedTime) {
+  // Each request of the snapshot can be the one that a failing stick never
+  // ends, not even after its cancel.
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+    int skip;  // requests of that code let through first
+  };
+  const Case cases[] = {
+      {"identity probe", win32::kIoctlStorageGetDeviceNumber, 1},  // the system disk's probe passes
+      {"device number", win32::kIoctlStorageGetDeviceNumber, 2},
+      {"length", win32::kIoctlDiskGetLengthInfo, 0},
+      {"descriptor", win32::kIoctlStorageQueryProperty, 1},
+      {"layout", win32::kIoctlDiskGetDriveLayoutEx, 0},
+      {"volume extents", win32::kIoctlVolumeGetVolumeDiskExtents, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDevicePlatform platform;
+    BuildStandardSystem(platform);
+    FakeRule stuck = PendCall(FakeCall::StartControl, FakeAsync::PendingThroughCancel, 1, c.code);
+    stuck.skip = c.skip;
+    platform.rules.push_back(stuck);
+    const std::uint64_t start = platform.clock_ms;
+    CapacityTestTarget target;
+    std::wstring error;
+    EXPECT_FALSE(InspectDisk(platform, kStickNumber, &target, &error));
+    EXPECT_EQ(error, DeviceNotRespondingText());
+    EXPECT_EQ(platform.clock_ms - start, kDefaultRequestTimeoutMs + kCancelDrainMs);
+    EXPECT_EQ(platform.StuckRequests(), 1u);
+    EXPECT_EQ(platform.pending_destroyed, 0) << "the stuck request was freed";
+    EXPECT_EQ(platform.FinishStuckRequests(), 1u);
+    EXPECT_EQ(platform.OpenHandleCount(), 0u);
+    EXPECT_EQ(platform.unbounded_waits, 0);
   }
 }
 

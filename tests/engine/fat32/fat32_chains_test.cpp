@@ -2,6 +2,7 @@
 // sizes, cross-links and data samples.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <unordered_set>
 
@@ -130,6 +131,66 @@ TEST(CheckFileChains, SharedClustersAreCrossLinksOfTheLaterFile) {
   EXPECT_FALSE(FindFile(integrity.over_allocated_list, L"X2.BIN")->cross_linked);
 }
 
+TEST(CheckFileChains, FilesRunningIntoDirectoriesAreCrossLinks) {
+  // Writing to such a file overwrites the directory; the directory keeps
+  // its clusters whichever entry was found first.
+  struct Case {
+    const char* name;
+    // Builds the fault; returns the first shared cluster and the owner's path.
+    std::function<std::pair<std::uint32_t, std::wstring>(Fat32Builder&)> build;
+    std::uint64_t shared;
+  };
+  const Case cases[] = {
+      {"a chain ending in the root",
+       [](Fat32Builder& b) {
+         const std::uint32_t file = b.AddFile(kRoot, L"INTO.BIN", 1024);
+         b.SetFat(NthCluster(b, file, 1), kRoot);
+         return std::make_pair(kRoot, std::wstring(L"\\"));
+       },
+       1},
+      {"a file starting on a subdirectory",
+       [](Fat32Builder& b) {
+         const std::uint32_t dir = b.AddDirectory(kRoot, L"SUB");
+         b.AddEntry(kRoot, {L"", "INTO    BIN", 0x20, 0, dir, 512});
+         return std::make_pair(dir, std::wstring(L"SUB"));
+       },
+       1},
+      {"a file found before the directory it runs into",
+       [](Fat32Builder& b) {
+         const std::uint32_t file = b.AddFile(kRoot, L"INTO.BIN", 512);
+         const std::uint32_t dir = b.AddDirectory(kRoot, L"LATER");
+         const std::uint32_t deep = b.AddDirectory(dir, L"DEEP");
+         b.SetFat(file, deep);
+         return std::make_pair(deep, std::wstring(L"LATER\\DEEP"));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fat32Builder b;
+    const auto [cluster, owner] = c.build(b);
+    const Fat32Scan scan = Scan(b);
+    ASSERT_TRUE(scan.ok);
+    const IntegrityStats& integrity = scan.report.integrity;
+    EXPECT_EQ(integrity.cross_links, c.shared);
+    ASSERT_FALSE(integrity.cross_link_details.empty());
+    EXPECT_EQ(integrity.cross_link_details[0], L"簇 " + ToWideDecimal(cluster) + L" 被 INTO.BIN 与 " + owner + L" 共享");
+    const FileEntry* file = FindFile(scan.report.file_list, L"INTO.BIN");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->cross_linked);
+  }
+
+  // Without the integrity check nothing is tested.
+  Fat32Builder b;
+  const std::uint32_t file = b.AddFile(kRoot, L"INTO.BIN", 512);
+  b.SetFat(file, kRoot);
+  AnalyzeOptions options = ScanOptions();
+  options.check_integrity = false;
+  const Fat32Scan scan = Scan(b, options);
+  ASSERT_TRUE(scan.ok);
+  EXPECT_EQ(scan.report.integrity.cross_links, 0u);
+}
+
 TEST(CheckFileChains, CountersKeepCountingPastTheListLimit) {
   Fat32Builder b;
   const std::uint32_t dir = b.AddDirectory(kRoot, L"T");
@@ -150,7 +211,8 @@ TEST(CheckFileChains, CountersKeepCountingPastTheListLimit) {
 
 // The scanner's result for every file against a direct reading of the
 // rules: each chain walked cluster by cluster with a set of the clusters
-// seen, and each cluster of it given to the first file that reaches it.
+// seen, the root directory's clusters owned by the root, and each other
+// cluster given to the first file that reaches it.
 struct Reference {
   std::vector<FileEntry> files;
   std::uint64_t cross_links = 0;
@@ -158,11 +220,14 @@ struct Reference {
 };
 
 Reference CheckByWalking(const std::vector<std::uint8_t>& fat_bytes, std::uint32_t fat_entries,
-                         std::uint32_t cluster_count, std::vector<FileEntry> files) {
+                         std::uint32_t cluster_count, std::vector<FileEntry> files,
+                         const std::unordered_set<std::uint32_t>& root_chain) {
   const std::uint32_t limit = std::min(cluster_count + 2, fat_entries);
   auto next = [&](std::uint32_t c) { return ReadLe32(ByteSpan(fat_bytes), c * 4) & 0x0FFFFFFF; };
   Reference ref;
+  constexpr std::uint32_t kRootOwner = UINT32_MAX;
   std::vector<std::uint32_t> owner(limit, 0);
+  for (std::uint32_t c : root_chain) owner[c] = kRootOwner;
   for (std::size_t i = 0; i < files.size(); ++i) {
     FileEntry& file = files[i];
     if (file.size_bytes == 0) continue;
@@ -215,8 +280,8 @@ Reference CheckByWalking(const std::vector<std::uint8_t>& fat_bytes, std::uint32
       file.cross_linked = true;
       ++ref.cross_links;
       if (ref.details.size() < 100) {
-        ref.details.push_back(L"簇 " + ToWideDecimal(c) + L" 被 " + file.path + L" 与 " + files[owner[c] - 1].path +
-                              L" 共享");
+        const std::wstring owner_path = owner[c] == kRootOwner ? L"\\" : files[owner[c] - 1].path;
+        ref.details.push_back(L"簇 " + ToWideDecimal(c) + L" 被 " + file.path + L" 与 " + owner_path + L" 共享");
       }
     }
   }
@@ -273,7 +338,8 @@ TEST(CheckFileChains, AgreesWithWalkingEveryChainOnRandomFats) {
     options.sample_file_data = false;
     const Fat32Scan scan = LoadAndScan(reader, options);
     ASSERT_TRUE(scan.ok);
-    const Reference ref = CheckByWalking(scan.volume.fat1, scan.volume.fat_entry_count, 120, expected_files);
+    const Reference ref =
+        CheckByWalking(scan.volume.fat1, scan.volume.fat_entry_count, 120, expected_files, root_chain);
     ASSERT_EQ(scan.report.file_list.size(), ref.files.size());
     for (std::size_t i = 0; i < ref.files.size(); ++i) {
       const FileEntry& got = scan.report.file_list[i];

@@ -172,6 +172,43 @@ TEST(ScanFat32, LongNameWithAWrongChecksumFallsBackToTheShortName) {
   EXPECT_EQ(scan.report.extensions[0].extension, L"txt");
 }
 
+TEST(ScanFat32, LongNamesWithoutTheirShortEntryAreOrphans) {
+  // The short entry of a long name turned into the end marker, a deleted
+  // entry or a volume label: the run belongs to no file.
+  struct Case {
+    const char* name;
+    std::uint32_t (*directory)(Fat32Builder&);
+    std::size_t byte;
+    std::uint8_t value;
+    std::wstring detail;
+  };
+  auto root = [](Fat32Builder&) { return kRoot; };
+  auto sub = [](Fat32Builder& b) { return b.AddDirectory(kRoot, L"DIR"); };
+  const Case cases[] = {
+      {"end marker", sub, 0, 0x00, L"LFN 项没有对应的短名项: DIR\\Orphan name.txt"},
+      {"deleted entry", sub, 0, 0xE5, L"LFN 项没有对应的短名项: DIR\\Orphan name.txt"},
+      {"volume label", root, 11, 0x08, L"LFN 项没有对应的短名项: Orphan name.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fat32Builder b;
+    const std::uint32_t dir = c.directory(b);
+    const std::uint64_t short_entry = b.AddEntry(dir, {L"Orphan name.txt", "ORPHAN  TXT", 0x20, 0, 0, 0});
+    b.AddEntry(dir, {L"", "AFTER   TXT", 0x20, 0, 0, 0});
+    b.Write(short_entry + c.byte, {c.value});
+    const Fat32Scan scan = Scan(b);
+    ASSERT_TRUE(scan.ok);
+    ASSERT_EQ(scan.report.issues.size(), 1u);
+    EXPECT_EQ(scan.report.issues[0].code, IssueCode::OrphanLfn);
+    EXPECT_EQ(scan.report.issues[0].severity, Severity::Warning);
+    EXPECT_EQ(scan.report.issues[0].detail, c.detail);
+    // The entry after a deleted or label entry is listed under its own name.
+    EXPECT_EQ(FindFile(scan.report.file_list, L"DIR\\AFTER.TXT") != nullptr ||
+                  FindFile(scan.report.file_list, L"AFTER.TXT") != nullptr,
+              c.value != 0x00);
+  }
+}
+
 TEST(ScanFat32, LongNameRunsAreCapped) {
   Fat32Builder b;
   const std::wstring longest(255, L'n');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/bytes.h"
@@ -139,6 +140,11 @@ TEST(ParseFat32, FindingsThatLeaveTheVolumeUsable) {
   const Case cases[] = {
       {"clean", [](auto&) {}, {}, L""},
       {"OEM byte 0x80", [](auto& s) { s[5] = 0x80, s[6] = 0x01; }, {IssueCode::OemNonAscii},
+       L"FAT32 OEM 字段不是可打印 ASCII（可能有非标准格式化工具）"},
+      // Old mkdosfs and busybox: "mkdosfs" and one NUL of padding.
+      {"OEM padded with NUL", [](auto& s) { s[10] = 0x00; }, {}, L""},
+      {"OEM all NUL", [](auto& s) { std::fill(s.begin() + 3, s.begin() + 11, 0); }, {}, L""},
+      {"OEM NUL before a letter", [](auto& s) { s[9] = 0x00; }, {IssueCode::OemNonAscii},
        L"FAT32 OEM 字段不是可打印 ASCII（可能有非标准格式化工具）"},
       {"jump EB 3C", [](auto& s) { s[1] = 0x3C; }, {IssueCode::NonStandardJump},
        L"FAT32 引导扇区跳转目标不是常见的 0x58/0x76"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/io/read_in_pieces.h"
 #include "engine/mbr/boot_structures.h"
 #include "tests/engine/mbr/boot_images.h"
 #include "tests/support/memory_reader.h"
@@ -132,6 +135,41 @@ TEST(ReadFatTables, FailedReadsEndTheCall) {
     EXPECT_FALSE(ReadFatTables(reader, &volume, 1 << 20, nullptr, &error));
     EXPECT_EQ(error, L"模拟读取失败");
   }
+}
+
+TEST(ReadFatTables, LargeFatsAreReadInPieces) {
+  // Two FATs of 9 MiB and one sector: a stick that times out on reads longer
+  // than 4 MiB still gives up both, and a failing middle piece ends the call.
+  Fat32Layout layout;
+  layout.fat_size_sectors = 9 * 2048 + 1;
+  layout.total_sectors = 32 + 2 * layout.fat_size_sectors + 64;
+  std::vector<std::uint8_t> image = testing::MakeFat32Image(layout);
+  const std::uint64_t fat1 = 32 * 512;
+  const std::uint64_t fat_bytes = std::uint64_t{layout.fat_size_sectors} * 512;
+  image[fat1 + fat_bytes - 1] = 0x7E;                // the last byte of FAT1
+  image[fat1 + fat_bytes + 5 * 1048576] = 0x11;      // inside FAT2's second piece
+  MemoryReader memory(image);
+  const Fat32Volume parsed = Parsed(memory);
+
+  FaultyReader reader(memory);
+  std::uint64_t longest = 0;
+  reader.on_read = [&](std::uint64_t, std::uint64_t length) { longest = std::max(longest, length); };
+  Fat32Volume volume = parsed;
+  std::vector<Issue> issues;
+  std::wstring error;
+  ASSERT_TRUE(ReadFatTables(reader, &volume, 1ull << 29, &issues, &error)) << WideToUtf8(error);
+  EXPECT_EQ(longest, kLargestReadPieceBytes);
+  EXPECT_EQ(reader.Calls(), 6u);  // 4 MiB, 4 MiB and the rest, for each FAT
+  EXPECT_EQ(volume.fat1.size(), fat_bytes);
+  EXPECT_EQ(volume.fat1.back(), 0x7E);
+  EXPECT_EQ(volume.fat32.fat_mismatch_bytes, 2u);
+
+  FaultyReader failing(memory);
+  failing.FailAt(fat1 + 5 * 1048576);
+  volume = parsed;
+  EXPECT_FALSE(ReadFatTables(failing, &volume, 1ull << 29, nullptr, &error));
+  EXPECT_EQ(error, L"模拟读取失败");
+  EXPECT_TRUE(volume.fat1.empty());
 }
 
 }  // namespace

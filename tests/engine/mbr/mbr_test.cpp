@@ -162,6 +162,67 @@ TEST(ParseMbr, SuperfloppyWithSixteenBitFieldsCoversTheDevice) {
   EXPECT_EQ(info.entries[0].size_bytes, 3u << 20);
 }
 
+TEST(ParseMbr, SlotsWithOddStatusBytesAreNoTable) {
+  // A FAT32 and an NTFS boot sector whose bytes 446-509 hold boot-code text,
+  // as a Windows format leaves them: slot statuses 'o' and 't'.
+  const std::string fat32_text = "\r\nRemove disks or other media.\xff\r\nDisk error\xff\r\nPress any key to restart\r\n";
+  const std::string ntfs_text = "\r\nA disk read error occurred" + std::string(1, '\0') +
+                                "\r\nBOOTMGR is compressed" + std::string(1, '\0') +
+                                "\r\nPress Ctrl+Alt+Del to restart\r\n";
+  std::vector<std::uint8_t> fat32 = testing::MakeFat32BootSector(testing::Fat32Layout{});
+  testing::PutBytes(fat32, 0x1AC, fat32_text);
+
+  std::vector<std::uint8_t> ntfs(512, 0);
+  testing::PutBytes(ntfs, 3, "NTFS    ");
+  PutLe16(ntfs, 11, 512);
+  ntfs[13] = 8;
+  testing::PutLe64(ntfs, 40, 16383);  // total sectors
+  testing::PutLe64(ntfs, 48, 4);      // $MFT
+  testing::PutLe64(ntfs, 56, 1023);   // $MFTMirr
+  ntfs[64] = 0xF6;                    // 1024-byte records
+  ntfs[68] = 1;                       // one-cluster index buffers
+  testing::PutBytes(ntfs, 0x18A, ntfs_text);
+  PutLe16(ntfs, 510, 0xAA55);
+
+  // Bytes like these in a sector that is no boot sector leave nothing to analyse.
+  std::vector<std::uint8_t> neither(512, 0);
+  testing::PutBytes(neither, 0x1AC, fat32_text);
+  PutLe16(neither, 510, 0xAA55);
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> sector;
+    bool ok;
+  };
+  const Case cases[] = {{"FAT32", fat32, true}, {"NTFS", ntfs, true}, {"neither", neither, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> image = c.sector;
+    image.resize(8 << 20, 0);
+    MemoryReader reader(image);
+    MbrInfo info;
+    std::wstring error;
+    EXPECT_EQ(ParseMbr(reader, &info, &error), c.ok);
+    EXPECT_FALSE(info.has_mbr);
+    if (c.ok) {
+      EXPECT_TRUE(info.whole_device);
+      ASSERT_EQ(info.entries.size(), 1u);
+      EXPECT_EQ(info.entries[0].start_offset_bytes, 0u);
+      EXPECT_EQ(info.entries[0].type, 0);
+    } else {
+      EXPECT_EQ(error, L"MBR 中没有可用分区");
+      EXPECT_TRUE(info.entries.empty());
+    }
+  }
+
+  // One slot with a valid status is not enough when another's is odd.
+  std::vector<std::uint8_t> mixed = MakeMbr({{0x80, 0x0C, 2048, 1000}, {0x6F, 0x6D, 0x65206569, 0x2E616964}});
+  MemoryReader reader(mixed);
+  MbrInfo info;
+  EXPECT_FALSE(ParseMbr(reader, &info, nullptr));
+  EXPECT_FALSE(info.has_mbr);
+}
+
 TEST(ParseMbr, NullResultAndFailedRead) {
   MemoryReader reader(MakeMbr({{0, 0x07, 1, 1}}));
   std::wstring error;
