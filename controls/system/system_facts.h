@@ -33,6 +33,8 @@ struct SystemFacts {
   std::optional<std::vector<std::wstring>> installed_fonts;
   // When true, GDI+ counts as not started and the primitives draw with GDI.
   std::optional<bool> gdiplus_unavailable;
+  // When set, the major version the common controls report (DllGetVersion).
+  std::optional<DWORD> comctl32_major_version;
 };
 
 SystemFacts& TestSystemFacts();
