@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "controls/system/common_controls.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/theme_manager.h"
 
@@ -35,6 +36,22 @@ int EditFontHeight(HWND edit) {
   return measured ? metrics.tmHeight : 0;
 }
 
+// Sets the format rectangle so that EM_GETRECT reports it back.  Some EDITs
+// (Wine's among them) add their margins and the client edge to a rectangle
+// set with EM_SETRECTNP; a second set takes that difference back.
+void SetFormatRect(HWND edit, const RECT& wanted) {
+  RECT rect = wanted;
+  SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+  RECT got{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&got));
+  if (EqualRect(&got, &wanted)) return;
+  rect.left -= got.left - wanted.left;
+  rect.top -= got.top - wanted.top;
+  rect.right -= got.right - wanted.right;
+  rect.bottom -= got.bottom - wanted.bottom;
+  SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+}
+
 }  // namespace
 
 CVeltEditSurface::CVeltEditSurface(EditSurfaceMode mode) : mode_(mode) {}
@@ -54,7 +71,7 @@ void CVeltEditSurface::SetVariant(EditSurfaceVariant variant) {
 bool CVeltEditSurface::OwnsLiveEdit() const {
   if (edit_ == nullptr || !IsWindow(edit_)) return false;
   DWORD_PTR reference = 0;
-  return GetWindowSubclass(edit_, &EditSurfaceSubclassProc, kEditSurfaceSubclassId, &reference) &&
+  return FindWindowSubclass(edit_, &EditSurfaceSubclassProc, kEditSurfaceSubclassId, &reference) &&
          reinterpret_cast<const CVeltEditSurface*>(reference) == this;
 }
 
@@ -66,7 +83,7 @@ bool CVeltEditSurface::Attach(HWND edit) {
   if (!IsEditClass(edit)) return false;
   if (HasStyle(edit, GWL_STYLE, ES_MULTILINE) != (mode_ == EditSurfaceMode::MultiLine)) return false;
   DWORD_PTR other = 0;
-  if (GetWindowSubclass(edit, &EditSurfaceSubclassProc, kEditSurfaceSubclassId, &other)) return false;
+  if (FindWindowSubclass(edit, &EditSurfaceSubclassProc, kEditSurfaceSubclassId, &other)) return false;
   if (GetPropW(edit, kAppearanceOwnerProperty) != nullptr) return false;
 
   Detach();
@@ -115,7 +132,7 @@ void CVeltEditSurface::Detach() {
     SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, static_cast<LPARAM>(saved_.margins));
     if (mode_ == EditSurfaceMode::MultiLine) {
       if (changed_scroll_bar_) ShowScrollBar(edit, SB_VERT, saved_.verticalScroll);
-      SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&saved_.format));
+      SetFormatRect(edit, saved_.format);
     }
     InvalidateRect(edit, nullptr, TRUE);
   }
@@ -185,7 +202,7 @@ void CVeltEditSurface::Layout() {
       RECT format{};
       if (ReadingFormatRect(client, ScaleForWindow(kReadingInsetX, edit_), ScaleForWindow(kReadingInsetY, edit_),
                             &format)) {
-        SendMessageW(edit_, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+        SetFormatRect(edit_, format);
       }
     }
     if (mode_ != EditSurfaceMode::MultiLine || pass == 2) break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 namespace Veltkit {
 
@@ -15,5 +16,10 @@ DWORD CommonControlsMajorVersion(HWND window);
 // uxtheme's IsAppThemed: false when uxtheme or the function is missing.
 // uxtheme.dll is loaded once per process and freed at exit.
 bool IsAppThemedNow();
+
+// GetWindowSubclass of the loaded common controls.  The import library
+// lacks it (older systems export it by ordinal 411 only), so it is looked up
+// once; false when it cannot be found or the window has no such subclass.
+bool FindWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR* reference);
 
 }  // namespace Veltkit

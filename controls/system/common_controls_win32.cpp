@@ -47,6 +47,23 @@ DWORD CommonControlsMajorVersion(HWND window) {
   return info.dwMajorVersion;
 }
 
+bool FindWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR* reference) {
+  using GetWindowSubclassFn = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR*);
+  static const GetWindowSubclassFn get_window_subclass = [] {
+    // The program links the common controls, so they are loaded: the same
+    // module keeps the records that SetWindowSubclass makes.
+    HMODULE module = GetModuleHandleW(L"comctl32.dll");
+    if (module == nullptr) return static_cast<GetWindowSubclassFn>(nullptr);
+    FARPROC found = GetProcAddress(module, "GetWindowSubclass");
+    if (found == nullptr) found = GetProcAddress(module, MAKEINTRESOURCEA(411));
+    return reinterpret_cast<GetWindowSubclassFn>(reinterpret_cast<void*>(found));
+  }();
+  DWORD_PTR found = 0;
+  if (get_window_subclass == nullptr || !get_window_subclass(window, procedure, id, &found)) return false;
+  if (reference != nullptr) *reference = found;
+  return true;
+}
+
 bool IsAppThemedNow() {
   static const UxThemeLibrary library;
   return library.IsAppThemed();
