@@ -65,6 +65,7 @@ class CVeltProgressCtrl : public CProgressCtrl {
   bool marquee_ = false;
   bool marquee_timer_running_ = false;
   bool native_marquee_sent_ = false;
+  bool creating_ = false;
 };
 
 }  // namespace Veltkit

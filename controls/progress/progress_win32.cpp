@@ -42,14 +42,19 @@ bool RepaintsAfter(UINT message) {
 CVeltProgressCtrl::~CVeltProgressCtrl() { Release(); }
 
 BOOL CVeltProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  if (!CProgressCtrl::Create(style, rect, parent, id)) return FALSE;
+  creating_ = true;
+  const BOOL made = CProgressCtrl::Create(style, rect, parent, id);
+  creating_ = false;
+  if (!made) return FALSE;
   InitializeControl();
   return TRUE;
 }
 
 void CVeltProgressCtrl::PreSubclassWindow() {
   CProgressCtrl::PreSubclassWindow();
-  InitializeControl();
+  // Inside Create the window is still being made (the control has not seen
+  // WM_CREATE): Create sets it up once it exists.
+  if (!creating_) InitializeControl();
 }
 
 void CVeltProgressCtrl::InitializeControl() {
