@@ -79,13 +79,6 @@ DialogTemplate MakeTemplate() {
   return made;
 }
 
-void Settle(const UiInvoker& invoker) {
-  for (int i = 0; i < 4; ++i) {
-    ::Sleep(30);
-    invoker.Run([] {});
-  }
-}
-
 HWND FocusOf(const UiInvoker& invoker) {
   HWND focus = nullptr;
   invoker.Run([&] { focus = ::GetFocus(); });
@@ -97,11 +90,9 @@ TEST(ControlsDialog, TabVisitsTheControlsInTemplateOrder) {
   ControlsDialog dialog(dialog_template.Get());
   std::vector<HWND> visited;
   std::vector<HWND> expected;
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
+  const INT_PTR result = qorvex::testing::RunModalOnDialog(
       [&] { return dialog.DoModal(); },
-      [&](const UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770");
-        ASSERT_NE(window, nullptr);
+      [&](HWND window, const UiInvoker& invoker) {
         invoker.Run([&] {
           expected = {dialog.start.GetSafeHwnd(), dialog.timeout.inner_edit(), dialog.consent.GetSafeHwnd(),
                       dialog.ok.GetSafeHwnd(),    ::GetDlgItem(window, IDCANCEL), dialog.start.GetSafeHwnd()};
@@ -109,7 +100,7 @@ TEST(ControlsDialog, TabVisitsTheControlsInTemplateOrder) {
         visited.push_back(FocusOf(invoker));
         for (size_t i = 1; i < expected.size(); ++i) {
           qorvex::testing::PostKey(visited.back(), VK_TAB);
-          Settle(invoker);
+          qorvex::testing::SettleUi(invoker);
           visited.push_back(FocusOf(invoker));
         }
         qorvex::testing::PostKey(visited.back(), VK_ESCAPE);
@@ -125,20 +116,18 @@ TEST(ControlsDialog, KeysOnTheFocusedControls) {
   auto dialog_template = MakeTemplate();
   ControlsDialog dialog(dialog_template.Get());
   int consent_after_space = -1;
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
+  const INT_PTR result = qorvex::testing::RunModalOnDialog(
       [&] { return dialog.DoModal(); },
-      [&](const UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770");
-        ASSERT_NE(window, nullptr);
+      [&](HWND window, const UiInvoker& invoker) {
         // Enter on the focused Start button clicks it and does not end the dialog.
         qorvex::testing::PostKey(::GetDlgItem(window, kStart), VK_RETURN);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         EXPECT_EQ(dialog.start_clicks, 1);
         // Space ticks the focused check box.
         HWND consent = ::GetDlgItem(window, kConsent);
         invoker.Run([&] { ::SetFocus(consent); });
         qorvex::testing::PostKey(consent, VK_SPACE);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         invoker.Run([&] { consent_after_space = dialog.consent.GetCheck(); });
         // Enter in the time-out field goes to the dialog's default button.
         qorvex::testing::PostKey(dialog.timeout.inner_edit(), VK_RETURN);

@@ -68,14 +68,6 @@ BEGIN_MESSAGE_MAP(ButtonDialog, CDialogEx)
   ON_BN_CLICKED(kAction, OnAction)
 END_MESSAGE_MAP()
 
-// Waits on the driver side until the UI thread has handled what was posted.
-void Settle(const UiInvoker& invoker) {
-  for (int i = 0; i < 5; ++i) {
-    ::Sleep(40);
-    invoker.Run([] {});
-  }
-}
-
 // How many pixels of the button's top rows have the colour, when it paints
 // itself 8 pixels into a bitmap.
 int TopEdgeCount(CVeltButton& button, COLORREF color) {
@@ -131,21 +123,19 @@ TEST(ButtonKeys, EnterClicksTheFocusedButtonOnceAndNeverOk) {
   auto dialog_template = MakeTemplate();
   ButtonDialog dialog(dialog_template.Get());
   dialog.action_style.enterClicks = true;
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
+  const INT_PTR result = qorvex::testing::RunModalOnDialog(
       [&] { return dialog.DoModal(); },
-      [&](const UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770");
-        ASSERT_NE(window, nullptr);
+      [&](HWND window, const UiInvoker& invoker) {
         HWND action = ::GetDlgItem(window, kAction);
         qorvex::testing::PostKey(action, VK_RETURN);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         EXPECT_EQ(dialog.action_clicks, 1);
         EXPECT_EQ(dialog.ok_count, 0);
 
         // Disabled, it swallows Enter: nothing clicks, the dialog does not close.
         invoker.Run([&] { ::EnableWindow(action, FALSE); });
         qorvex::testing::PostKey(action, VK_RETURN);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         EXPECT_EQ(dialog.action_clicks, 1);
         EXPECT_EQ(dialog.ok_count, 0);
         qorvex::testing::PostKey(::GetDlgItem(window, kOther), VK_ESCAPE);
@@ -167,13 +157,11 @@ TEST(ButtonKeys, SpaceClicksTheFocusedButton) {
   auto dialog_template = MakeTemplate();
   ButtonDialog dialog(dialog_template.Get());
   dialog.action_style.enterClicks = true;
-  const INT_PTR result = qorvex::testing::RunModalWithDriver(
+  const INT_PTR result = qorvex::testing::RunModalOnDialog(
       [&] { return dialog.DoModal(); },
-      [&](const UiInvoker& invoker) {
-        HWND window = qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770");
-        ASSERT_NE(window, nullptr);
+      [&](HWND window, const UiInvoker& invoker) {
         qorvex::testing::PostKey(::GetDlgItem(window, kAction), VK_SPACE);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         EXPECT_EQ(dialog.action_clicks, 1);
         qorvex::testing::PostKey(::GetDlgItem(window, kAction), VK_ESCAPE);
       });
