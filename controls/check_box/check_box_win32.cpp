@@ -271,9 +271,10 @@ BOOL CVeltCheckBox::OnCustomDraw(NMHDR* header, LRESULT* result) {
 
 LRESULT CVeltCheckBox::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCDESTROY) Release();
-  // A focus change can switch the painter, so the repaints below look at
-  // the choice before and after the message.
-  const bool own_before = m_hWnd != nullptr && ShouldCustomPaint();
+  // Only these messages depend on the painter; a focus change can switch
+  // it, so their repaint looks at the choice before and after the message.
+  const bool painting = message == WM_ERASEBKGND || message == WM_PAINT || message == WM_PRINTCLIENT;
+  const bool own_before = (painting || RepaintsOnOwnPaint(message)) && m_hWnd != nullptr && ShouldCustomPaint();
   if (own_before) {
     if (message == WM_ERASEBKGND) return 1;
     if (message == WM_PAINT) {
