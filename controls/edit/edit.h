@@ -60,6 +60,8 @@ class CVeltEdit : public CWnd {
   void Unsubscribe();
   bool BothEnabled() const;
   EditFieldLook CurrentLook() const;
+  COLORREF GetFieldFill() const { return CurrentLook().fill; }
+  COLORREF GetFieldBorder() const { return CurrentLook().border; }
   HFONT EffectiveFont() const;
 
   ColorPalette palette_;

@@ -117,7 +117,7 @@ HFONT CVeltEdit::EffectiveFont() const {
 }
 
 void CVeltEdit::UpdateBrushes() {
-  field_brush_ = GdiObject<HBRUSH>(CreateSolidBrush(CurrentLook().fill));
+  field_brush_ = GdiObject<HBRUSH>(CreateSolidBrush(GetFieldFill()));
   disabled_brush_ = GdiObject<HBRUSH>(CreateSolidBrush(palette_.GetColor(ColorRole::LayerBackground, theme_)));
   if (inner_edit_.GetSafeHwnd() != nullptr) inner_edit_.Invalidate(TRUE);
 }
@@ -195,7 +195,7 @@ void CVeltEdit::OnPaint() {
       const EditFieldLook look = CurrentLook();
       FillSolidRect(memory, client,
                     palette_.ResolveSurface(m_hWnd, theme_, palette_.GetColor(ColorRole::WindowBackground, theme_)));
-      FillRoundRect(memory, client, ScaleForWindow(kEditFieldRadius, m_hWnd), look.fill, look.border,
+      FillRoundRect(memory, client, ScaleForWindow(kEditFieldRadius, m_hWnd), GetFieldFill(), GetFieldBorder(),
                     look.borderWidth);
       BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     }
@@ -244,7 +244,7 @@ HBRUSH CVeltEdit::OnCtlColor(CDC* dc, CWnd* window, UINT ctl_color) {
     return CWnd::OnCtlColor(dc, window, ctl_color);
   }
   const EditFieldLook look = CurrentLook();
-  dc->SetBkColor(look.fill);
+  dc->SetBkColor(GetFieldFill());
   dc->SetTextColor(look.text);
   return BothEnabled() ? field_brush_.get() : disabled_brush_.get();
 }
