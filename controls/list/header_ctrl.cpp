@@ -47,7 +47,7 @@ bool CVeltHeaderCtrl::PaintsItems(HDC dc) {
   conditions.theme = CThemeManager::Instance().ResolveTheme(theme_mode_);
   conditions.style = GetStyle();
   conditions.ex_style = GetExStyle();
-  conditions.comctl32_major = GetCommonControlsMajorVersion(m_hWnd);
+  conditions.comctl32_major = CommonControlsMajorVersion(m_hWnd);
   conditions.has_dc = dc != nullptr;
   return IsHeaderThemed(options_, conditions);
 }

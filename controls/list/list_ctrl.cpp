@@ -41,7 +41,7 @@ bool CVeltListCtrl::IsThemed() const {
   conditions.style = GetStyle();
   conditions.os_major = static_cast<int>(GetOsVersion().major);
   conditions.theme = ResolvedTheme();
-  conditions.comctl32_major = GetCommonControlsMajorVersion(m_hWnd);
+  conditions.comctl32_major = CommonControlsMajorVersion(m_hWnd);
   return IsListThemed(conditions);
 }
 

@@ -46,7 +46,7 @@ struct SystemFacts {
   std::optional<DwmEntryPoints> dwm;
   // When set, the major version the common controls report through
   // DllGetVersion (Wine's comctl32 6 says 5.x, which hides the themed paths).
-  std::optional<int> comctl32_major_version;
+  std::optional<DWORD> comctl32_major_version;
   // When set, the DPI that the system and every window report (a 144-DPI
   // look on a 96-DPI display).
   std::optional<UINT> dpi;

@@ -56,7 +56,7 @@ class GalleryApp : public CWinApp {
     // comctl32 6 calls itself 5.x).
     Veltkit::internal::SystemFacts& facts = Veltkit::internal::TestSystemFacts();
     facts.dpi = options.dpi;
-    if (Veltkit::GetCommonControlsMajorVersion(nullptr) < 6) facts.comctl32_major_version = 6;
+    if (Veltkit::CommonControlsMajorVersion(nullptr) < 6) facts.comctl32_major_version = 6;
     Veltkit::CThemeManager::Instance().SetThemeMode(options.theme);
     const Veltkit::Theme theme = Veltkit::CThemeManager::Instance().ResolveTheme(options.theme);
 

@@ -126,6 +126,14 @@ HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeo
 INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::function<void(const UiInvoker&)>& script,
                            DWORD timeoutMs = 20000);
 
+// Runs modal() while script(dialog, invoker) runs on a driver thread once a
+// dialog of this thread is up (a dialog that never comes up fails the test).
+INT_PTR RunModalOnDialog(const std::function<INT_PTR()>& modal,
+                         const std::function<void(HWND dialog, const UiInvoker& invoker)>& script,
+                         DWORD waitMs = 15000);
+// On the driver side: waits until the UI thread has handled what was posted so far.
+void SettleUi(const UiInvoker& invoker);
+
 // Runs modal() and, once a dialog of this thread is up, posts it WM_COMMAND
 // with `command` (IDOK, IDCANCEL...).  A dialog that never comes up fails the test.
 INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs = 15000);

@@ -417,27 +417,33 @@ INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::fun
   return result;
 }
 
-namespace {
-
-INT_PTR RunModalAndAct(const std::function<INT_PTR()>& modal, DWORD waitMs, const std::function<void(HWND)>& act) {
+INT_PTR RunModalOnDialog(const std::function<INT_PTR()>& modal,
+                         const std::function<void(HWND dialog, const UiInvoker& invoker)>& script, DWORD waitMs) {
   return RunModalWithDriver(modal, [&](const UiInvoker& invoker) {
     HWND dialog = WaitForTopWindow(invoker.ui_thread(), L"#32770", waitMs);
     if (dialog == nullptr) {
       ADD_FAILURE() << "no dialog came up";
       return;
     }
-    act(dialog);
+    script(dialog, invoker);
   });
 }
 
-}  // namespace
+void SettleUi(const UiInvoker& invoker) {
+  for (int i = 0; i < 5; ++i) {
+    ::Sleep(40);
+    invoker.Run([] {});
+  }
+}
 
 INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs) {
-  return RunModalAndAct(modal, waitMs, [&](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, command, 0); });
+  return RunModalOnDialog(
+      modal, [&](HWND dialog, const UiInvoker&) { ::PostMessageW(dialog, WM_COMMAND, command, 0); }, waitMs);
 }
 
 INT_PTR RunModalAndPressKey(const std::function<INT_PTR()>& modal, int controlId, UINT virtualKey, DWORD waitMs) {
-  return RunModalAndAct(modal, waitMs, [&](HWND dialog) { PostKey(::GetDlgItem(dialog, controlId), virtualKey); });
+  return RunModalOnDialog(
+      modal, [&](HWND dialog, const UiInvoker&) { PostKey(::GetDlgItem(dialog, controlId), virtualKey); }, waitMs);
 }
 
 }  // namespace qorvex::testing
