@@ -173,10 +173,12 @@ void DiskPromotionCard::OnPaint() {
   DrawCardText(dc, texts.badge, layout.badge, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   ::SelectObject(dc, Veltkit::TypographyService::GetFont(Veltkit::TextStyle::BodyStrong, dpi));
   ::SetTextColor(dc, RoleColor(ColorRole::TextPrimary));
-  DrawCardText(dc, texts.name, layout.name, DT_WORDBREAK | DT_NOPREFIX);
+  // DT_EDITCONTROL: a text longer than its box ends with its last whole
+  // line instead of a line cut through the middle.
+  DrawCardText(dc, texts.name, layout.name, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
   ::SelectObject(dc, Veltkit::TypographyService::GetFont(Veltkit::TextStyle::Caption, dpi));
   ::SetTextColor(dc, RoleColor(ColorRole::TextSecondary));
-  DrawCardText(dc, texts.tagline, layout.tagline, DT_WORDBREAK | DT_NOPREFIX);
+  DrawCardText(dc, texts.tagline, layout.tagline, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
   ::SelectObject(dc, previous_font);
 }
 

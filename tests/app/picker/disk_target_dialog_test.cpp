@@ -428,6 +428,25 @@ TEST_F(TargetPickerTest, ScrollBarActionsMoveTheListButHomeAndEndDoNot) {
   EXPECT_EQ(home_top, 2);
 }
 
+TEST_F(TargetPickerTest, KeyboardScrollingKeepsTheBarInStep) {
+  std::vector<int> positions;
+  std::vector<int> selections;
+  RunPicker(MakeItems(7), std::nullopt, false, [&](HWND dialog, const UiInvoker& invoker, DiskTargetDialog&) {
+    HWND list = ::GetDlgItem(dialog, IDC_TARGET_LIST);
+    HWND bar = ::GetDlgItem(dialog, IDC_TARGET_SCROLLBAR);
+    // The first key only selects the first card (the list box's way).
+    for (UINT key : {VK_DOWN, VK_END, VK_HOME, VK_NEXT}) {
+      qorvex::testing::PostKey(list, key);
+      SettleUi(invoker);
+      selections.push_back(Selection(list));
+      positions.push_back(BarInfo(bar).nPos);
+      EXPECT_EQ(BarInfo(bar).nPos, TopIndex(list));
+    }
+  });
+  EXPECT_EQ(selections, (std::vector<int>{0, 6, 0, 4}));
+  EXPECT_EQ(positions, (std::vector<int>{0, 2, 0, 0}));
+}
+
 TEST_F(TargetPickerTest, DraggingTheThumbScrollsTheList) {
   int top = -1;
   RunPicker(MakeItems(12), std::nullopt, false, [&](HWND dialog, const UiInvoker& invoker, DiskTargetDialog& picker) {
