@@ -4,6 +4,7 @@
 
 #include "app/picker/picker_metrics.h"
 #include "controls/drawing/dc_guards.h"
+#include "controls/drawing/shapes.h"
 #include "controls/icons/icons.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/color_palette.h"
@@ -18,11 +19,6 @@ using Veltkit::SelectGuard;
 
 COLORREF RoleColor(ColorRole role) {
   return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
-  GdiObject<HBRUSH> brush(::CreateSolidBrush(color));
-  if (brush) ::FillRect(dc, &rect, brush.get());
 }
 
 void DrawLine(HDC dc, const std::wstring& text, RECT rect, UINT alignment) {
@@ -66,7 +62,7 @@ LRESULT DiskTargetList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) {
     RECT client{};
     GetClientRect(&client);
-    FillSolid(reinterpret_cast<HDC>(wParam), client, RoleColor(ColorRole::WindowBackground));
+    Veltkit::FillSolidRect(reinterpret_cast<HDC>(wParam), client, RoleColor(ColorRole::WindowBackground));
     return 1;
   }
   const LRESULT answer = CListBox::WindowProc(message, wParam, lParam);
@@ -104,7 +100,7 @@ void DiskTargetList::MeasureItem(LPMEASUREITEMSTRUCT measure_item) {
 void DiskTargetList::DrawItem(LPDRAWITEMSTRUCT draw_item) {
   if (draw_item == nullptr || draw_item->hDC == nullptr) return;
   HDC dc = draw_item->hDC;
-  FillSolid(dc, draw_item->rcItem, RoleColor(ColorRole::WindowBackground));
+  Veltkit::FillSolidRect(dc, draw_item->rcItem, RoleColor(ColorRole::WindowBackground));
   if (m_items == nullptr || draw_item->itemID >= m_items->size()) return;  // also the empty list's focus (-1)
   const TargetListItem& item = (*m_items)[draw_item->itemID];
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
@@ -134,7 +130,7 @@ void DiskTargetList::DrawItem(LPDRAWITEMSTRUCT draw_item) {
                     static_cast<std::int32_t>(dpi), true);
 
   ::SetBkMode(dc, TRANSPARENT);
-  FillSolid(dc, card.badge, RoleColor(ColorRole::WindowBackground));
+  Veltkit::FillSolidRect(dc, card.badge, RoleColor(ColorRole::WindowBackground));
   ::SetTextColor(dc, RoleColor(ColorRole::TextSecondary));
   DrawLine(dc, item.badge, card.badge, DT_CENTER);
 

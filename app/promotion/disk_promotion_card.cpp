@@ -3,6 +3,7 @@
 #include "app/common/web_page.h"
 #include "app/promotion/promotion_catalogue.h"
 #include "controls/drawing/dc_guards.h"
+#include "controls/drawing/shapes.h"
 #include "controls/icons/icons.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/color_palette.h"
@@ -38,11 +39,6 @@ Veltkit::ButtonStyle CardButtonStyle(Veltkit::ButtonKind kind, std::int32_t alig
 
 COLORREF RoleColor(ColorRole role) {
   return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
-  GdiObject<HBRUSH> brush(::CreateSolidBrush(color));
-  if (brush) ::FillRect(dc, &rect, brush.get());
 }
 
 void DrawCardText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
@@ -153,7 +149,7 @@ void DiskPromotionCard::OnPaint() {
   const PromotionCardTexts texts = DescribePromotionCard(m_state);
   const PromotionProduct& product = PromotionCatalogue()[static_cast<std::size_t>(m_state.index)];
 
-  FillSolid(dc, client, RoleColor(ColorRole::WindowBackground));
+  Veltkit::FillSolidRect(dc, client, RoleColor(ColorRole::WindowBackground));
   {
     GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, RoleColor(ColorRole::Stroke)));
     GdiObject<HBRUSH> brush(::CreateSolidBrush(RoleColor(ColorRole::ControlFill)));
@@ -162,7 +158,7 @@ void DiskPromotionCard::OnPaint() {
     const int corner = Veltkit::ScaleForDpi(6, dpi);
     ::RoundRect(dc, client.left, client.top, client.right, client.bottom, corner, corner);
   }
-  FillSolid(dc, layout.band, RoleColor(ColorRole::SelectionBackground));
+  Veltkit::FillSolidRect(dc, layout.band, RoleColor(ColorRole::SelectionBackground));
   Veltkit::DrawIcon(dc, &layout.icon, Veltkit::IconDescriptor::FromVectorIcon(product.icon),
                     RoleColor(ColorRole::AccentFill), static_cast<std::int32_t>(dpi), true);
 

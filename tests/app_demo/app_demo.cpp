@@ -9,9 +9,8 @@
 //     nine disks, so that it scrolls; none: no targets at all).
 #include "framework/framework.h"
 
-#include <shellapi.h>
-
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,19 +21,13 @@
 #include "controls/system/dpi.h"
 #include "controls/system/system_facts.h"
 #include "controls/theme/theme_manager.h"
+#include "tests/app/sample_target.h"
 #include "tests/support/window_harness.h"
 
 namespace {
 
-std::vector<std::wstring> Arguments() {
-  std::vector<std::wstring> arguments;
-  int count = 0;
-  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (words == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
-  ::LocalFree(words);
-  return arguments;
-}
+// The C runtime's own split of the command line.
+std::vector<std::wstring> Arguments() { return std::vector<std::wstring>(__wargv + 1, __wargv + __argc); }
 
 bool Has(const std::vector<std::wstring>& arguments, const wchar_t* word) {
   for (const std::wstring& argument : arguments) {
@@ -43,44 +36,24 @@ bool Has(const std::vector<std::wstring>& arguments, const wchar_t* word) {
   return false;
 }
 
-qorvex::DiskListItem Disk(std::uint32_t number, const wchar_t* name, std::uint64_t size, bool removable) {
-  qorvex::DiskListItem disk;
-  disk.disk_number = number;
-  disk.name = name;
-  disk.size_bytes = size;
-  disk.removable = removable;
-  disk.sector_size = 512;
-  disk.bus_type = removable ? 7 : 11;
-  return disk;
-}
-
-qorvex::VolumeListItem Volume(wchar_t letter, std::uint32_t disk, const wchar_t* label, const wchar_t* fs,
-                              std::uint64_t total, bool removable) {
-  qorvex::VolumeListItem volume;
-  volume.letter = letter;
-  volume.disk_number = disk;
-  volume.label = label;
-  volume.file_system = fs;
-  volume.total_bytes = total;
-  volume.removable = removable;
-  return volume;
-}
+using app_testing::SampleDisk;
+using app_testing::SampleVolume;
 
 std::vector<TargetListItem> SampleItems(bool drive_letters, bool many, bool none, bool english) {
   if (none) return {};
   std::vector<qorvex::DiskListItem> disks = {
-      Disk(0, L"Samsung SSD 980 PRO 1TB", 1000204886016ull, false),
-      Disk(1, L"WDC WD40EZAZ-00SF3B0", 4000787030016ull, false),
-      Disk(3, L"SanDisk Cruzer Blade USB Device", 15728640000ull, true),
+      SampleDisk(0, L"Samsung SSD 980 PRO 1TB", 1000204886016ull, false),
+      SampleDisk(1, L"WDC WD40EZAZ-00SF3B0", 4000787030016ull, false),
+      SampleDisk(3, L"SanDisk Cruzer Blade USB Device", 15728640000ull, true),
   };
   std::vector<qorvex::VolumeListItem> volumes = {
-      Volume(L'C', 0, L"Windows", L"NTFS", 999653638144ull, false),
-      Volume(L'D', 1, L"Archive", L"NTFS", 4000650883072ull, false),
-      Volume(L'E', 3, L"", L"FAT32", 15724707840ull, true),
+      SampleVolume(L'C', 0, L"Windows", L"NTFS", 999653638144ull, false),
+      SampleVolume(L'D', 1, L"Archive", L"NTFS", 4000650883072ull, false),
+      SampleVolume(L'E', 3, L"", L"FAT32", 15724707840ull, true),
   };
   if (many) {
     for (std::uint32_t number = 4; number < 10; ++number) {
-      disks.push_back(Disk(number, L"Generic Flash Disk USB Device", 0, true));
+      disks.push_back(SampleDisk(number, L"Generic Flash Disk USB Device", 0, true));
     }
   }
   return BuildTargetItems(disks, volumes, drive_letters, L'C', english);
