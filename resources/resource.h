@@ -65,6 +65,14 @@
 #define IDC_PROMOTION_CARD 1114
 #define IDC_BRAND 1115
 #define IDC_CHOOSE_TARGET 1116
+
+// Target picker (dialog 104), controls created at run time.
+#define IDC_TARGET_LIST 1150
+#define IDC_TARGET_HINT 1151
+#define IDC_TARGET_EMPTY 1152
+#define IDC_TARGET_SCROLLBAR 1153
+
+// Main dialog, content host and labels.
 #define IDC_CONTENT_HOST 1190
 // The 54 labels of the pages: 1200 to 1253.
 #define IDC_LABEL_FIRST 1200

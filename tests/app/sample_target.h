@@ -1,5 +1,5 @@
-// The identity of a made-up USB stick, as an identity snapshot would give it.
-// Its disk number is the caller's; the tests change the fields they test.
+// Made-up targets: the identity of a USB stick as an identity snapshot would
+// give it, and entries of the disk and drive-letter lists.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,33 @@
 
 namespace app_testing {
 
+// A disk of the device list (512-byte sectors, on USB).
+inline qorvex::DiskListItem SampleDisk(std::uint32_t number, const wchar_t* name, std::uint64_t size, bool removable) {
+  qorvex::DiskListItem disk;
+  disk.disk_number = number;
+  disk.name = name;
+  disk.size_bytes = size;
+  disk.removable = removable;
+  disk.sector_size = 512;
+  disk.bus_type = 7;
+  return disk;
+}
+
+// A drive letter of the volume list.
+inline qorvex::VolumeListItem SampleVolume(wchar_t letter, std::uint32_t disk, const wchar_t* label, const wchar_t* fs,
+                                           std::uint64_t total, bool removable) {
+  qorvex::VolumeListItem volume;
+  volume.letter = letter;
+  volume.disk_number = disk;
+  volume.label = label;
+  volume.file_system = fs;
+  volume.total_bytes = total;
+  volume.removable = removable;
+  return volume;
+}
+
+// The identity of a made-up USB stick; its disk number is the caller's and
+// the tests change the fields they test.
 inline qorvex::CapacityTestTarget SampleUsbTarget(std::uint32_t disk_number) {
   std::wstring number = std::to_wstring(disk_number);
   number.insert(0, number.size() < 4 ? 4 - number.size() : 0, L'0');

@@ -3,43 +3,24 @@
 #include <vector>
 
 #include "app/picker/target_items.h"
+#include "tests/app/sample_target.h"
 
 namespace {
 
 using qorvex::DiskListItem;
 using qorvex::VolumeListItem;
 
-DiskListItem Disk(std::uint32_t number, const wchar_t* name, std::uint64_t size, bool removable) {
-  DiskListItem disk;
-  disk.disk_number = number;
-  disk.name = name;
-  disk.size_bytes = size;
-  disk.removable = removable;
-  disk.sector_size = 512;
-  disk.bus_type = 7;
-  return disk;
-}
-
-VolumeListItem Volume(wchar_t letter, std::uint32_t disk, const wchar_t* label, const wchar_t* fs,
-                      std::uint64_t total, bool removable) {
-  VolumeListItem volume;
-  volume.letter = letter;
-  volume.disk_number = disk;
-  volume.label = label;
-  volume.file_system = fs;
-  volume.total_bytes = total;
-  volume.removable = removable;
-  return volume;
-}
+using app_testing::SampleDisk;
+using app_testing::SampleVolume;
 
 const std::vector<DiskListItem> kDisks = {
-    Disk(0, L"WDC WD10EZEX", 1000204886016ull, false),
-    Disk(3, L"SanDisk Cruzer", 0, true),
+    SampleDisk(0, L"WDC WD10EZEX", 1000204886016ull, false),
+    SampleDisk(3, L"SanDisk Cruzer", 0, true),
 };
 const std::vector<VolumeListItem> kVolumes = {
-    Volume(L'C', 0, L"System", L"NTFS", 999653638144ull, false),
-    Volume(L'E', 3, L"", L"", 0, true),
-    Volume(L'F', 3, L"DATA", L"FAT32", 16ull << 30, true),
+    SampleVolume(L'C', 0, L"System", L"NTFS", 999653638144ull, false),
+    SampleVolume(L'E', 3, L"", L"", 0, true),
+    SampleVolume(L'F', 3, L"DATA", L"FAT32", 16ull << 30, true),
 };
 
 TEST(TargetItems, PhysicalDisks) {
