@@ -3,6 +3,7 @@
 // and one line to AllSections.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/framework.h"
@@ -34,6 +35,22 @@ void DrawNote(HDC dc, const SectionContext& context, const RECT& rect, const wch
               UINT format = DT_WORDBREAK);
 // Gives a control the page's Body font.
 void UseBodyFont(CWnd& control, const SectionContext& context);
+// Makes a control of the page through its Create(text, style, rect, parent,
+// id), visible, in the Body font.
+template <class Control>
+Control& MakeControl(SectionContext& context, std::unique_ptr<Control> made, const wchar_t* text, DWORD style,
+                     const RECT& rect) {
+  Control& control = context.page->Own(std::move(made));
+  context.page->Check(control.Create(text, WS_CHILD | WS_VISIBLE | style, rect, context.page,
+                                     context.page->NextControlId()) != FALSE,
+                      text);
+  UseBodyFont(control, context);
+  return control;
+}
+template <class Control>
+Control& MakeControl(SectionContext& context, const wchar_t* text, DWORD style, const RECT& rect) {
+  return MakeControl(context, std::make_unique<Control>(), text, style, rect);
+}
 // Puts the pointer on a client point of a window (the window's centre by
 // default), so that the page shows what it looks like under the pointer.
 void PointAt(CWnd& window);

@@ -41,12 +41,8 @@ constexpr int kBoxPitch = 26;
 void CreateCheckBoxes(SectionContext& context, const RECT& area) {
   int y = 0;
   for (const BoxRow& row : kBoxes) {
-    auto& box = context.page->Own(std::make_unique<Veltkit::CVeltCheckBox>());
-    context.page->Check(box.Create(row.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | row.style,
-                                   context.Place(area, 0, y, kColumnWidth, row.height), context.page,
-                                   context.page->NextControlId()) != FALSE,
-                        row.text);
-    UseBodyFont(box, context);
+    auto& box = MakeControl<Veltkit::CVeltCheckBox>(context, row.text, WS_TABSTOP | row.style,
+                                                    context.Place(area, 0, y, kColumnWidth, row.height));
     box.SetCheck(row.check);
     if (row.pressed) box.SetState(TRUE);
     box.EnableWindow(row.enabled);
@@ -78,12 +74,8 @@ void CreateInfoBars(SectionContext& context, const RECT& area) {
   int top = area.top;
   const int width = context.Scale(kColumnWidth);
   for (const BarRow& row : kBars) {
-    auto& bar = context.page->Own(std::make_unique<Veltkit::CVeltInfoBar>());
-    const RECT first{area.left, top, area.left + width, top + context.Scale(40)};
-    context.page->Check(
-        bar.Create(row.text, WS_CHILD | WS_VISIBLE, first, context.page, context.page->NextControlId()) != FALSE,
-        row.text);
-    UseBodyFont(bar, context);
+    auto& bar = MakeControl<Veltkit::CVeltInfoBar>(context, row.text, 0,
+                                                   RECT{area.left, top, area.left + width, top + context.Scale(40)});
     bar.SetSeverity(row.severity);
     const int height = bar.GetPreferredHeight(width);
     bar.MoveWindow(area.left, top, width, height);
@@ -169,15 +161,11 @@ constexpr int kLabelPitch = 24;
 void CreateLabels(SectionContext& context, const RECT& area) {
   int y = 0;
   for (const LabelRow& row : kLabels) {
-    auto& label = context.page->Own(std::make_unique<Veltkit::CVeltStatic>());
-    context.page->Check(label.Create(row.text, WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE | row.style,
-                                     context.Place(area, 0, y, kColumnWidth, 22), context.page,
-                                     context.page->NextControlId()) != FALSE,
-                        row.text);
+    auto& label = MakeControl<Veltkit::CVeltStatic>(context, row.text, SS_CENTERIMAGE | row.style,
+                                                    context.Place(area, 0, y, kColumnWidth, 22));
     label.SetBackgroundRole(row.background_role);
     label.SetTextRole(row.text_role);
     label.EnableWindow(row.enabled);
-    UseBodyFont(label, context);
     y += kLabelPitch;
   }
 }

@@ -39,12 +39,8 @@ ButtonStyle Kind(ButtonKind kind) {
 template <class Button>
 Button& Place(SectionContext& context, std::unique_ptr<Button> made, const wchar_t* text, const ButtonStyle& style,
               const RECT& rect) {
-  Button& button = context.page->Own(std::move(made));
-  context.page->Check(button.Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, context.page,
-                                    context.page->NextControlId()) != FALSE,
-                      text);
+  Button& button = MakeControl(context, std::move(made), text, WS_TABSTOP, rect);
   button.SetStyle(style);
-  button.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context.body_font), TRUE);
   return button;
 }
 
