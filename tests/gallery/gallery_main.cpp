@@ -1,7 +1,7 @@
-// The control gallery: every control of the library on one page, in the
-// light or dark theme at 96 or 144 DPI, for people to look at (and for
-// scripts/screenshot).  Built with the tests; not part of the program.
-//   gallery.exe [light|dark] [96|144] [--exit]
+// The control gallery: every control of the library, in the light or dark
+// theme at 96 or 144 DPI, for people to look at (and for scripts/screenshot).
+// Built with the tests; not part of the program.
+//   gallery.exe [light|dark] [96|144] [basic|lists] [--exit]
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,11 +41,13 @@ void BecomePerMonitorDpiAware() {
 
 class GalleryApp : public CWinApp {
  public:
+  // Runs the page as the program runs its main dialog, and ends.
   BOOL InitInstance() override {
     CWinApp::InitInstance();
     const Options options = ParseOptions(Arguments());
     if (!options.error.empty()) {
-      ::MessageBoxW(nullptr, (L"Not understood: " + options.error + L"\nUsage: gallery [light|dark] [96|144]").c_str(),
+      ::MessageBoxW(nullptr,
+                    (L"Not understood: " + options.error + L"\nUsage: gallery [light|dark] [96|144] [basic|lists]").c_str(),
                     L"Veltkit gallery", MB_OK);
       exit_code_ = 2;
       return FALSE;
@@ -60,27 +62,18 @@ class GalleryApp : public CWinApp {
     Veltkit::CThemeManager::Instance().SetThemeMode(options.theme);
     const Veltkit::Theme theme = Veltkit::CThemeManager::Instance().ResolveTheme(options.theme);
 
-    page_ = std::make_unique<GalleryPage>(AllSections(), options.dpi, theme);
-    const std::wstring caption = std::wstring(L"Veltkit gallery \x2014 ") +
+    const std::wstring caption = std::wstring(L"Veltkit gallery \x2014 ") + PageTitle(options.page) + L" \x00B7 " +
                                  (options.theme == Veltkit::ThemeMode::Dark ? L"dark" : L"light") + L", " +
                                  std::to_wstring(options.dpi) + L" DPI";
-    if (!page_->CreatePage(caption)) {
-      exit_code_ = 1;
-      return FALSE;
-    }
-    m_pMainWnd = page_.get();
-    page_->ShowWindow(SW_SHOW);
-    page_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (options.exit_after_paint) page_->PostMessage(WM_CLOSE);
-    return TRUE;
+    GalleryPage page(AllSections(options.page), options.dpi, options.theme, theme, caption, options.exit_after_paint);
+    m_pMainWnd = &page;
+    exit_code_ = page.Run();
+    m_pMainWnd = nullptr;
+    return FALSE;
   }
-  int ExitInstance() override {
-    page_.reset();
-    return exit_code_;
-  }
+  int ExitInstance() override { return exit_code_; }
 
  private:
-  std::unique_ptr<GalleryPage> page_;
   int exit_code_ = 0;
 };
 

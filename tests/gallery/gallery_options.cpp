@@ -13,6 +13,10 @@ Options ParseOptions(const std::vector<std::wstring>& arguments) {
       options.dpi = 96;
     } else if (argument == L"144") {
       options.dpi = 144;
+    } else if (argument == PageName(PageId::Basic)) {
+      options.page = PageId::Basic;
+    } else if (argument == PageName(PageId::Lists)) {
+      options.page = PageId::Lists;
     } else if (argument == L"--exit") {
       options.exit_after_paint = true;
     } else if (options.error.empty()) {
@@ -20,6 +24,13 @@ Options ParseOptions(const std::vector<std::wstring>& arguments) {
     }
   }
   return options;
+}
+
+const wchar_t* PageName(PageId page) { return page == PageId::Lists ? L"lists" : L"basic"; }
+
+const wchar_t* PageTitle(PageId page) {
+  return page == PageId::Lists ? L"navigation, lists, combo box, icons, drawing"
+                               : L"buttons, boxes, bars, fields, labels, progress, title bar";
 }
 
 }  // namespace gallery

@@ -1,10 +1,15 @@
 #include "tests/gallery/gallery_page.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "controls/drawing/double_buffer.h"
 #include "controls/drawing/shapes.h"
+#include "controls/icons/vector_icons.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/color_palette.h"
-#include "controls/theme/surface_color.h"
 #include "controls/typography/typography.h"
+#include "tests/support/window_harness.h"
 
 namespace gallery {
 
@@ -19,67 +24,124 @@ RECT SectionContext::Place(const RECT& area, int x, int y, int width, int height
   return RECT{left, top, left + Scale(width), top + Scale(height)};
 }
 
-BEGIN_MESSAGE_MAP(GalleryPage, CWnd)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(GalleryPage, Veltkit::CVeltDialogEx)
 ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(kShownMessage, OnShown)
 END_MESSAGE_MAP()
 
-GalleryPage::GalleryPage(std::vector<Section> sections, UINT dpi, Veltkit::Theme theme)
-    : sections_(std::move(sections)) {
+GalleryPage::GalleryPage(std::vector<Section> sections, UINT dpi, Veltkit::ThemeMode mode, Veltkit::Theme theme,
+                         std::wstring caption, bool exit_after_paint)
+    : sections_(std::move(sections)), caption_(std::move(caption)), exit_after_paint_(exit_after_paint) {
   context_.page = this;
   context_.dpi = dpi;
   context_.theme = theme;
   context_.body_font = Veltkit::TypographyService::GetFont(Veltkit::TextStyle::Body, dpi);
   context_.caption_font = Veltkit::TypographyService::GetFont(Veltkit::TextStyle::Caption, dpi);
+
+  // The program's main window: the custom frame with a 40-DIP title bar.
+  Veltkit::DialogOptions options;
+  options.themeMode = mode;
+  options.customFrame = true;
+  options.titleBarHeight = kTitleBarHeight;
+  options.answerSurfaceColor = true;
+  options.titleBar.icon = Veltkit::IconDescriptor::FromVectorIcon(Veltkit::VectorIcon::HardDrive);
+  options.titleBar.iconRole = ColorRole::AccentFill;
+  // The message font the dialog would use is the display's size, not the
+  // DPI the page is drawn at.
+  options.titleBar.titleFont = context_.body_font;
+  options.titleBar.sizeGrip = true;
+  ApplyOptions(options);
 }
 
-BOOL GalleryPage::CreatePage(const std::wstring& caption) {
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame{0, 0, context_.Scale(kPageWidth), context_.Scale(kPageHeight)};
-  ::AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const LPCWSTR window_class = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-  return CreateEx(0, window_class, caption.c_str(), style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                  nullptr, nullptr);
+GalleryPage::~GalleryPage() {
+  // Surfaces and helpers were taken after the controls they dress.
+  while (!owned_.empty()) owned_.pop_back();
 }
 
-void GalleryPage::LayOut() {
-  placed_.clear();
-  const int column_width = (kPageWidth - 2 * kMargin - kColumnGap) / 2;
-  int top[2] = {kMargin, kMargin};
-  for (const Section& section : sections_) {
-    const int column = section.column == 1 ? 1 : 0;
-    const int left = kMargin + column * (column_width + kColumnGap);
-    Placed placed{&section, {}, {}};
-    placed.title = RECT{context_.Scale(left), context_.Scale(top[column]), context_.Scale(left + column_width),
-                        context_.Scale(top[column] + kTitleHeight)};
-    placed.area = RECT{placed.title.left, placed.title.bottom, placed.title.right,
-                       placed.title.bottom + context_.Scale(section.content_height)};
-    top[column] += kTitleHeight + section.content_height + kSectionGap;
-    placed_.push_back(placed);
-  }
+int GalleryPage::Run() {
+  const DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                      WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+  // The size is set in pixels once the window exists.
+  qorvex::testing::DialogTemplate made(style, 200, 100, caption_);
+  InitModalIndirect(made.Get());
+  const INT_PTR result = DoModal();
+  for (const std::wstring& failure : failures_) std::fwprintf(stderr, L"gallery: %ls was not made\n", failure.c_str());
+  return result == -1 || !failures_.empty() ? 1 : 0;
 }
 
-int GalleryPage::OnCreate(LPCREATESTRUCT create) {
-  if (CWnd::OnCreate(create) == -1) return -1;
+void GalleryPage::Check(bool made, const wchar_t* what) {
+  if (!made) failures_.emplace_back(what);
+}
+
+BOOL GalleryPage::OnInitDialog() {
+  Veltkit::CVeltDialogEx::OnInitDialog();
+  SizeWindow();
   LayOut();
   for (const Placed& placed : placed_) {
     if (placed.section->create) placed.section->create(context_, placed.area);
   }
-  for (const auto& step : after_creation_) step();
-  return 0;
+  PostMessage(kShownMessage);
+  return FALSE;  // the sections choose the focus
 }
 
-BOOL GalleryPage::OnEraseBkgnd(CDC*) { return TRUE; }
+void GalleryPage::SizeWindow() {
+  RECT window{};
+  RECT client{};
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  // What the frame takes (the custom frame's one-pixel border before Windows 11).
+  const int width = context_.Scale(kPageWidth) + (window.right - window.left) - client.right;
+  const int height = context_.Scale(kTitleBarHeight + kPageHeight) + (window.bottom - window.top) - client.bottom;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  int left = 0;
+  int top = 0;
+  if (::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    left = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
+    top = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
+  }
+  SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  FitToWorkArea();
+}
+
+void GalleryPage::LayOut() {
+  placed_.clear();
+  int columns = 1;
+  for (const Section& section : sections_) columns = std::max(columns, section.column + 1);
+  const int column_width = (kPageWidth - 2 * kMargin - (columns - 1) * kColumnGap) / columns;
+  std::vector<int> top(static_cast<size_t>(columns), kTitleBarHeight + kMargin);
+  for (const Section& section : sections_) {
+    const int column = std::max(0, section.column);
+    const int left = kMargin + column * (column_width + kColumnGap);
+    int& next = top[static_cast<size_t>(column)];
+    Placed placed{&section, {}, {}};
+    placed.title = RECT{context_.Scale(left), context_.Scale(next), context_.Scale(left + column_width),
+                        context_.Scale(next + kTitleHeight)};
+    placed.area = RECT{placed.title.left, placed.title.bottom, placed.title.right,
+                       placed.title.bottom + context_.Scale(section.content_height)};
+    next += kTitleHeight + section.content_height + kSectionGap;
+    placed_.push_back(placed);
+  }
+}
 
 void GalleryPage::OnPaint() {
   CPaintDC paint(this);
-  HDC dc = paint.GetSafeHdc();
   RECT client{};
   GetClientRect(&client);
+  Veltkit::DoubleBufferedPaint(
+      paint.GetSafeHdc(), &client,
+      [this](HDC dc, const RECT&) {
+        // The dialog's own background, size grip and title bar first.
+        SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        PaintPage(dc);
+      },
+      false);
+}
+
+void GalleryPage::PaintPage(HDC dc) {
   const Veltkit::Theme theme = context_.theme;
-  Veltkit::FillSolidRect(dc, client, GetThemeColor(ColorRole::WindowBackground, theme, nullptr));
   HFONT title_font = Veltkit::TypographyService::GetFont(Veltkit::TextStyle::BodyStrong, context_.dpi);
   HGDIOBJ previous_font = ::SelectObject(dc, title_font);
   ::SetBkMode(dc, TRANSPARENT);
@@ -98,17 +160,31 @@ void GalleryPage::OnPaint() {
   ::SelectObject(dc, previous_font);
 }
 
-void GalleryPage::OnDestroy() {
-  CWnd::OnDestroy();
-  ::PostQuitMessage(0);
+LRESULT GalleryPage::OnShown(WPARAM, LPARAM) {
+  for (const auto& step : after_creation_) step();
+  if (exit_after_paint_) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SetTimer(kExitTimer, 300, nullptr);
+  }
+  return 0;
+}
+
+void GalleryPage::OnTimer(UINT_PTR id) {
+  if (id != kExitTimer) return;
+  KillTimer(kExitTimer);
+  EndDialog(IDOK);
 }
 
 LRESULT GalleryPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const UINT surface = Veltkit::GetSurfaceColorMessage();
-  if (surface != 0 && message == surface) {
-    return Veltkit::EncodeSurfaceColor(GetThemeColor(ColorRole::WindowBackground, context_.theme, nullptr));
+  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
+    for (const auto& handler : control_colors_) {
+      HBRUSH brush = nullptr;
+      if (handler(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), &brush)) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+    }
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return Veltkit::CVeltDialogEx::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace gallery

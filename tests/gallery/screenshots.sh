@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the gallery's four pictures (light and dark, 96 and 144 DPI) with
+# Takes the gallery's eight pictures (both pages, light and dark, 96 and 144 DPI) with
 # scripts/screenshot, in a Wine prefix of their own so that running tests
 # are not disturbed.
 #   tests/gallery/screenshots.sh [OUTDIR]   (default build/windows/gallery-shots)
@@ -23,9 +23,11 @@ if [ ! -f "$prefix/.sorvader-ready-2" ]; then
   rm -f "$display_file"
 fi
 
-for theme in light dark; do
-  for dpi in 96 144; do
-    WINEPREFIX_DIR=$prefix SCREENSHOT_DELAY=${SCREENSHOT_DELAY:-5} \
-      "$root/scripts/screenshot" "$out/gallery-$theme-$dpi.png" "$gallery" "$theme" "$dpi"
+for page in basic lists; do
+  for theme in light dark; do
+    for dpi in 96 144; do
+      WINEPREFIX_DIR=$prefix SCREENSHOT_DELAY=${SCREENSHOT_DELAY:-5} \
+        "$root/scripts/screenshot" "$out/gallery-$page-$theme-$dpi.png" "$gallery" "$page" "$theme" "$dpi"
+    done
   done
 done

@@ -121,12 +121,12 @@ void PaintDrawing(HDC dc, const SectionContext& context, const RECT& area) {
 
 }  // namespace
 
-void AddIconSections(std::vector<Section>& sections) {
-  sections.push_back({L"Vector icons", 0, 3 * kIconRowHeight, nullptr, PaintIcons});
+void AddIconSections(std::vector<Section>& sections, int column) {
+  sections.push_back({L"Vector icons", column, 3 * kIconRowHeight, nullptr, PaintIcons});
 }
 
-void AddDrawingSections(std::vector<Section>& sections) {
-  sections.push_back({L"Drawing primitives", 0, 142, nullptr, PaintDrawing});
+void AddDrawingSections(std::vector<Section>& sections, int column) {
+  sections.push_back({L"Drawing primitives", column, 142, nullptr, PaintDrawing});
 }
 
 }  // namespace gallery

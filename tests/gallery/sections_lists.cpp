@@ -14,15 +14,13 @@ namespace {
 using Veltkit::IconDescriptor;
 namespace VectorIcon = Veltkit::VectorIcon;
 
-void SetFont(CWnd& control, const SectionContext& context) {
-  control.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(context.body_font), TRUE);
-}
-
 Veltkit::CVeltNavBar& MakeNavBar(SectionContext& context, const RECT& rect) {
   auto& bar = context.page->Own(std::make_unique<Veltkit::CVeltNavBar>());
-  bar.Create(rect, context.page, context.page->NextControlId(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  context.page->Check(
+      bar.Create(rect, context.page, context.page->NextControlId(), WS_CHILD | WS_VISIBLE | WS_TABSTOP) != FALSE,
+      L"a navigation bar");
   bar.EnableAccessibility(true);
-  SetFont(bar, context);
+  UseBodyFont(bar, context);
   return bar;
 }
 
@@ -42,12 +40,7 @@ void CreateNavigation(SectionContext& context, const RECT& area) {
   // The pointer rests on "Keyboard" once the page is up.
   context.page->AfterCreation([&more] {
     RECT item{};
-    if (!more.GetItemRect(1, &item)) return;
-    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    POINT screen = centre;
-    ::ClientToScreen(more.GetSafeHwnd(), &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    more.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    if (more.GetItemRect(1, &item)) PointAt(more, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
   });
 }
 
@@ -59,10 +52,12 @@ void PaintNavigationNotes(HDC dc, const SectionContext& context, const RECT& are
 
 void CreateList(SectionContext& context, const RECT& area) {
   auto& list = context.page->Own(std::make_unique<Veltkit::CVeltListCtrl>());
-  list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, context.Place(area, 0, 0, 558, 208),
-              context.page, context.page->NextControlId());
+  context.page->Check(list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
+                                  RECT{area.left, area.top, area.right, area.top + context.Scale(208)}, context.page,
+                                  context.page->NextControlId()) != FALSE,
+                      L"the list");
   list.SetExtendedStyle(LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
-  SetFont(list, context);
+  UseBodyFont(list, context);
   list.SetRowHeight(42, 0);
   list.InsertColumn(0, L"Code", LVCFMT_LEFT, context.Scale(90));
   list.InsertColumn(1, L"Finding", LVCFMT_LEFT, context.Scale(180));
@@ -97,9 +92,10 @@ void PaintListNotes(HDC dc, const SectionContext& context, const RECT& area) {
 
 Veltkit::CVeltComboBox& MakeCombo(SectionContext& context, const RECT& rect) {
   auto& combo = context.page->Own(std::make_unique<Veltkit::CVeltComboBox>());
-  combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, rect, context.page,
-               context.page->NextControlId());
-  SetFont(combo, context);
+  context.page->Check(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, rect,
+                                   context.page, context.page->NextControlId()) != FALSE,
+                      L"a combo box");
+  UseBodyFont(combo, context);
   return combo;
 }
 
@@ -159,16 +155,16 @@ void PaintCombos(HDC dc, const SectionContext& context, const RECT& area) {
 
 }  // namespace
 
-void AddNavigationSections(std::vector<Section>& sections) {
-  sections.push_back({L"Navigation bar", 0, 236, CreateNavigation, PaintNavigationNotes});
+void AddNavigationSections(std::vector<Section>& sections, int column) {
+  sections.push_back({L"Navigation bar", column, 236, CreateNavigation, PaintNavigationNotes});
 }
 
-void AddListSections(std::vector<Section>& sections) {
-  sections.push_back({L"List and header", 1, 250, CreateList, PaintListNotes});
+void AddListSections(std::vector<Section>& sections, int column) {
+  sections.push_back({L"List and header", column, 250, CreateList, PaintListNotes});
 }
 
-void AddComboSections(std::vector<Section>& sections) {
-  sections.push_back({L"Combo box", 1, 256, CreateCombos, PaintCombos});
+void AddComboSections(std::vector<Section>& sections, int column) {
+  sections.push_back({L"Combo box", column, 256, CreateCombos, PaintCombos});
 }
 
 }  // namespace gallery
