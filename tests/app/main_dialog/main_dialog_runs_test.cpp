@@ -1,0 +1,167 @@
+// Runs started from the main dialog: the time-out field's checks, a
+// screening of an image whose halves repeat, Cancel and Esc while a run is
+// busy, and the window destroyed under a running worker.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/json_check.h"
+#include "tests/app/main_dialog/main_dialog_session.h"
+#include "tests/app/test_images.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using app_testing::MainDialogSession;
+using app_testing::RunMainDialog;
+using app_testing::TempFile;
+using app_testing::TempImage;
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
+
+void OpenImage(const MainDialogSession& session, const std::wstring& path) {
+  ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, path));
+  ASSERT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + path);
+}
+
+TEST(MainDialogRuns, TheTimeoutMustBeAWholeNumberFrom100To600000) {
+  TempImage image(L"runs_timeout.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    for (const wchar_t* refused : {L"99", L"600001", L"12a", L""}) {
+      qorvex::testing::SetItemText(session.dialog(), IDC_TIMEOUT, refused);
+      qorvex::testing::PostButtonClick(session.dialog(), IDC_ANALYZE);
+      EXPECT_EQ(session.DismissMessageBox(), L"超时必须是 100 到 600000 毫秒") << refused;
+      EXPECT_FALSE(session.Busy()) << refused;
+      EXPECT_FALSE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); })) << refused;
+    }
+    for (const wchar_t* accepted : {L"100", L"600000"}) {
+      qorvex::testing::SetItemText(session.dialog(), IDC_TIMEOUT, accepted);
+      session.Click(IDC_ANALYZE);
+      ASSERT_TRUE(session.WaitIdle()) << accepted;
+      EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); })) << accepted;
+    }
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogRuns, NtfsAnalysisExportsAJsonReportEndingWithTheRows) {
+  TempImage image(L"runs_ntfs.img", app_testing::NtfsVolume());
+  ASSERT_TRUE(image.written);
+  TempFile json(L"runs_ntfs.json");
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    session.Click(IDC_ANALYZE);
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_TRUE(StartsWith(session.Text(IDC_STATUS), L"检测完成：1 个分区完成")) << session.Text(IDC_STATUS).size();
+    // Without a file list there is no inventory to export.
+    EXPECT_FALSE(session.Enabled(IDC_EXPORT_CSV));
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_EXPORT_CSV);
+    EXPECT_EQ(session.DismissMessageBox(), L"请勾选“收集完整文件列表(CSV)”并重新分析。");
+    ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_JSON, json.path));
+    session.PressEscape();
+  });
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(qorvex::testing::ReadFileBytes(json.path, &bytes));
+  const std::string report(bytes.begin(), bytes.end());
+  app_testing::JsonCheck check;
+  ASSERT_TRUE(check.Parse(report)) << check.error;
+  EXPECT_EQ(report.substr(0, 1), "{");
+  ASSERT_FALSE(check.top_keys.empty());
+  EXPECT_EQ(check.top_keys.back(), "display_results");
+  EXPECT_NE(report.find("NTFS"), std::string::npos);
+}
+
+TEST(MainDialogRuns, AScreeningOfRepeatingHalvesIsSuspectedButAnImageIsNeverOfferedTheWriteTest) {
+  TempImage image(L"runs_halves.img", app_testing::RepeatingHalves());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    session.Click(IDC_SCREEN_CAPACITY);
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_EQ(session.Text(IDC_STATUS), L"只读筛查发现疑似扩容迹象");
+    EXPECT_EQ(session.OnUi([](CSorvadeDlg& d) { return d.GetShownOperation(); }), RunOperation::ScreenCapacity);
+    EXPECT_NE(session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); }).find("\"read_only_capacity\""),
+              std::string::npos);
+    EXPECT_FALSE(session.OnUi([](CSorvadeDlg& d) { return d.IsWriteVerificationArmed(); }));
+    // "Review conditions" opens nothing for an image.
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_WRITE_VERIFICATION);
+    EXPECT_EQ(session.Popup(600), nullptr);
+    // A screening has no file inventory.
+    EXPECT_FALSE(session.Enabled(IDC_EXPORT_CSV));
+    EXPECT_TRUE(session.Enabled(IDC_EXPORT_JSON));
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogRuns, CancelDuringAnAnalysisGivesACancelledIncompleteResult) {
+  TempImage image(L"runs_cancel.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    // Both clicks are queued together: the run has started, and not yet been
+    // handed back, when Cancel is handled.
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_ANALYZE);
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_CANCEL_TASK);
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_TRUE(StartsWith(session.Text(IDC_STATUS), L"已取消：")) << session.Text(IDC_STATUS).size();
+    const std::string json = session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); });
+    EXPECT_NE(json.find("\"cancelled\":true"), std::string::npos);
+    EXPECT_NE(json.find("\"completed\":false"), std::string::npos);
+    EXPECT_FALSE(session.Enabled(IDC_CANCEL_TASK));
+    EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogRuns, EscapeWhileBusyCancelsAndTheWindowStays) {
+  TempImage image(L"runs_escape.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  const INT_PTR result = RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_SCREEN_CAPACITY);
+    ::PostMessageW(session.dialog(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_TRUE(::IsWindow(session.dialog()));
+    EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
+    // Cancelled inside the screening, or before it produced anything (the failure envelope).
+    const std::wstring status = session.Text(IDC_STATUS);
+    EXPECT_TRUE(status == L"只读筛查已取消" || status == L"已取消") << status.size();
+    // Idle again, Esc closes.
+    session.PressEscape();
+    EXPECT_TRUE(session.Closed());
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(MainDialogRuns, TheWindowEndingUnderARunningWorkerCancelsAndJoinsIt) {
+  TempImage image(L"runs_destroy.img", app_testing::RepeatingHalves());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  const INT_PTR result = qorvex::testing::RunModalOnDialog(
+      [&] { return dialog.DoModal(); },
+      [&](HWND window, const qorvex::testing::UiInvoker& invoker) {
+        MainDialogSession session(dialog, window, invoker);
+        session.Settle();
+        OpenImage(session, image.path);
+        // In one step on the UI thread: start a screening and end the window
+        // before its result can be handed over.
+        invoker.Run([&] {
+          dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCREEN_CAPACITY, BN_CLICKED), 0);
+          EXPECT_TRUE(dialog.IsBusy());
+          dialog.EndDialog(IDABORT);
+        });
+      });
+  EXPECT_EQ(result, IDABORT);
+  // The result was never taken in: the worker was joined and its record freed unread.
+  EXPECT_TRUE(dialog.IsBusy());
+  EXPECT_FALSE(dialog.HasResult());
+}
+
+}  // namespace
