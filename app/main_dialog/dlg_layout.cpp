@@ -30,15 +30,17 @@ void CSorvadeDlg::LayoutTemplateForm() {
   };
   const CSize margin = units(7, 8);
 
-  // The status and image lines reach the right edge.
+  // The status and image lines reach the right edge; a long status wraps
+  // into the room above the report area.
+  CRect tabs = placed(m_reportTabs);
   for (CWnd* line : {static_cast<CWnd*>(&m_statusText), static_cast<CWnd*>(&m_imagePathText)}) {
     CRect rect = placed(*line);
     rect.right = std::max(rect.left + margin.cx, client.right - margin.cx);
+    if (line == &m_statusText) rect.bottom = std::max(rect.bottom, tabs.top - units(0, 1).cy);
     line->MoveWindow(&rect);
   }
 
   // The report area takes what the rows above and the button row leave.
-  CRect tabs = placed(m_reportTabs);
   tabs.right = std::max(tabs.left + units(100, 0).cx, client.right - margin.cx);
   tabs.bottom = std::max(tabs.top + units(0, 60).cy, client.bottom - units(0, 34).cy);
   m_reportTabs.MoveWindow(&tabs);

@@ -32,6 +32,14 @@ void RefillCombo(CComboBox& combo, const std::vector<ComboEntry>& entries, int f
 
 void CSorvadeDlg::ApplyLanguage() {
   SetWindowText(Tr(L"Sorvader 免费版", L"Sorvader Free Edition"));
+  // The custom title bar draws the window text in the client area, which
+  // a new window text alone does not repaint.
+  if (const int title_bar = GetTitleBarHeight(); title_bar > 0) {
+    CRect strip;
+    GetClientRect(&strip);
+    strip.bottom = strip.top + title_bar;
+    InvalidateRect(&strip, FALSE);
+  }
 
   SetDlgItemText(IDC_SELECT_BY_LABEL, Tr(L"选择方式:", L"Select by:"));
   SetDlgItemText(IDC_TARGET_LABEL, Tr(L"对象:", L"Target:"));
