@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/tasks/task_records.h"
 #include "tests/app/json_check.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
@@ -155,6 +156,14 @@ TEST(MainDialogRuns, TheWindowEndingUnderARunningWorkerCancelsAndJoinsIt) {
         invoker.Run([&] {
           dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCREEN_CAPACITY, BN_CLICKED), 0);
           EXPECT_TRUE(dialog.IsBusy());
+          // Busy: the inputs wait, Cancel is the one thing to press.
+          for (int id : {IDC_UI_LANGUAGE, IDC_REPORT_LANGUAGE, IDC_TIMEOUT, IDC_CAPACITY_CHECK, IDC_INTEGRITY_CHECK,
+                         IDC_COLLECT_FILE_LIST, IDC_REFRESH, IDC_OPEN_IMAGE, IDC_ANALYZE, IDC_SCREEN_CAPACITY,
+                         IDC_SELECT_BY, IDC_TARGET}) {
+            EXPECT_FALSE(session.Enabled(id)) << id;
+          }
+          EXPECT_TRUE(session.Enabled(IDC_CANCEL_TASK));
+          EXPECT_EQ(session.Text(IDC_STATUS), L"只读容量筛查中...");
           dialog.EndDialog(IDABORT);
         });
       });
@@ -162,6 +171,52 @@ TEST(MainDialogRuns, TheWindowEndingUnderARunningWorkerCancelsAndJoinsIt) {
   // The result was never taken in: the worker was joined and its record freed unread.
   EXPECT_TRUE(dialog.IsBusy());
   EXPECT_FALSE(dialog.HasResult());
+}
+
+TEST(MainDialogRuns, AScreeningThatCannotOpenItsImageShowsTheFailureReport) {
+  std::wstring path;
+  {
+    TempImage image(L"runs_gone.img", app_testing::Fat32Volume());
+    ASSERT_TRUE(image.written);
+    path = image.path;
+    CSorvadeDlg dialog;
+    RunMainDialog(dialog, [&](const MainDialogSession& session) {
+      OpenImage(session, path);
+      qorvex::testing::RemoveFile(path);
+      session.Click(IDC_SCREEN_CAPACITY);
+      ASSERT_TRUE(session.WaitIdle());
+      EXPECT_EQ(session.Text(IDC_STATUS), L"分析失败");
+      const std::string json = session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); });
+      EXPECT_EQ(json.rfind("{\"target\":", 0), 0u);
+      EXPECT_NE(json.find("\"completed\":false,\"status\":\"Failed\",\"error\":"), std::string::npos);
+      EXPECT_NE(json.find(",\"display_results\":["), std::string::npos);
+      const std::wstring text = session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); });
+      EXPECT_EQ(text.rfind(L"镜像: " + path + L"\n\n", 0), 0u);
+      // The failure is still a result: it can be copied and exported.
+      EXPECT_TRUE(session.Enabled(IDC_COPY));
+      EXPECT_TRUE(session.Enabled(IDC_EXPORT_JSON));
+      session.PressEscape();
+    });
+  }
+}
+
+TEST(MainDialogRuns, StrayRecordsAreFreedAndAResultlessOneEndsTheRunAsFailed) {
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [](const MainDialogSession& session) {
+    const std::wstring idle_status = session.Text(IDC_STATUS);
+    // A status text while no task runs changes nothing.
+    auto* status = new StatusUpdate{L"stray", 40};
+    ASSERT_TRUE(::PostMessageW(session.dialog(), WM_WORKER_STATUS, 0, reinterpret_cast<LPARAM>(status)));
+    session.Settle();
+    EXPECT_EQ(session.Text(IDC_STATUS), idle_status);
+    // A worker that could hand over no record of its own posts none.
+    ASSERT_TRUE(::PostMessageW(session.dialog(), WM_WORKER_RESULT, 0, 0));
+    session.Settle();
+    EXPECT_EQ(session.Text(IDC_STATUS), L"分析失败");
+    EXPECT_FALSE(session.Busy());
+    EXPECT_FALSE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
+    session.PressEscape();
+  });
 }
 
 }  // namespace
