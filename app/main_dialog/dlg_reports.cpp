@@ -119,6 +119,15 @@ void CSorvadeDlg::EnableResultButtons(bool enable) {
   m_exportCsvButton.EnableWindow(enable && m_fileListCollected && m_shownOperation == Operation::Analyze);
 }
 
+void CSorvadeDlg::ClearShownReports() {
+  m_hasResult = false;
+  m_textReport.clear();
+  m_jsonReport.clear();
+  SetViewText(m_textView, L"");
+  SetViewText(m_jsonView, L"");
+  EnableResultButtons(false);
+}
+
 void CSorvadeDlg::ResetResults() {
   m_hasResult = false;
   m_runFailed = false;
@@ -129,15 +138,11 @@ void CSorvadeDlg::ResetResults() {
   m_shownDisk = qorvex::DiskInfo();
   m_resultFromImage = false;
   m_lastError.clear();
-  m_textReport.clear();
-  m_jsonReport.clear();
   m_targetDescription.clear();
   m_writeUnavailableReason.clear();
   m_writeTarget = qorvex::CapacityTestTarget();
   m_mountPathsText.clear();
-  SetViewText(m_textView, L"");
-  SetViewText(m_jsonView, L"");
-  EnableResultButtons(false);
+  ClearShownReports();
   if (m_uiBuilt) {
     RefreshIssueList();
     UpdateResultSummary();

@@ -80,12 +80,7 @@ void CSorvadeDlg::StartReadTask(Operation operation) {
   m_runCancelled = false;
   m_runFailed = false;
   m_writeVerificationArmed = false;
-  m_hasResult = false;
-  m_textReport.clear();
-  m_jsonReport.clear();
-  SetViewText(m_textView, L"");
-  SetViewText(m_jsonView, L"");
-  EnableResultButtons(false);
+  ClearShownReports();
   m_cancel.exchange(false);
   m_runningOperation = operation;
   m_timeoutMs = *timeout;
@@ -126,12 +121,7 @@ void CSorvadeDlg::StartWriteVerification(const qorvex::CapacityTestTarget& targe
 
   m_runningOperation = Operation::WriteVerification;
   m_cancel.exchange(false);
-  m_hasResult = false;
-  m_textReport.clear();
-  m_jsonReport.clear();
-  SetViewText(m_textView, L"");
-  SetViewText(m_jsonView, L"");
-  EnableResultButtons(false);
+  ClearShownReports();
   SetBusy(true);
   // The write run reports percentages from its first block on.
   SetProgressMarquee(false);

@@ -164,6 +164,8 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   CString GetCopyText() const;
   qorvex::ReportLanguage GetReportLanguage() const;
   void EnableResultButtons(bool enable);
+  // No result shown: both reports and their views empty, the result buttons off.
+  void ClearShownReports();
   void ResetResults();
   void ExportReportFile(ExportKind kind);
 

@@ -8,33 +8,21 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "tests/app/json_check.h"
+#include "tests/app/export_checks.h"
 #include "tests/app/test_images.h"
 #include "tests/e2e/program_run.h"
-#include "tests/support/fixtures.h"
 #include "tests/support/window_driver.h"
 
 namespace {
 
+using app_testing::ExpectBomAndCrLf;
+using app_testing::ExpectJsonReport;
+using app_testing::FileText;
 using app_testing::TempFile;
 using app_testing::TempImage;
 using namespace qorvex::testing;
 
 bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
-
-std::string FileText(const std::wstring& path) {
-  std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes));
-  return std::string(bytes.begin(), bytes.end());
-}
-
-bool OnlyCrLf(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-  }
-  return true;
-}
 
 // Presses `command` and answers the file dialog it opens with `path`.
 bool ChooseFile(const e2e::ProgramRun& run, int command, const std::wstring& path) {
@@ -75,20 +63,10 @@ TEST(Program, AnalysesAnImageAndExportsTheThreeFiles) {
   ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_TRUE(run.WaitForExit());
 
-  const std::string text = FileText(txt.path);
-  ASSERT_GE(text.size(), 3u);
-  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(text));
-  const std::string report = FileText(json.path);
-  app_testing::JsonCheck check;
-  ASSERT_TRUE(check.Parse(report)) << check.error;
-  EXPECT_EQ(report.substr(0, 1), "{");
-  ASSERT_FALSE(check.top_keys.empty());
-  EXPECT_EQ(check.top_keys.back(), "display_results");
+  ExpectBomAndCrLf(FileText(txt.path));
+  ExpectJsonReport(FileText(json.path));
   const std::string inventory = FileText(csv.path);
-  ASSERT_GE(inventory.size(), 3u);
-  EXPECT_EQ(inventory.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(inventory));
+  ExpectBomAndCrLf(inventory);
   EXPECT_NE(inventory.find("=formula.csv"), std::string::npos);
 }
 

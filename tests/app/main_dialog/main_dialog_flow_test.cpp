@@ -7,45 +7,20 @@
 #include <string>
 
 #include "engine/core/text.h"
-#include "tests/app/json_check.h"
+#include "tests/app/export_checks.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
-#include "tests/support/fixtures.h"
 
 namespace {
 
-using app_testing::JsonCheck;
+using app_testing::ClipboardText;
+using app_testing::ExpectBomAndCrLf;
+using app_testing::ExpectJsonReport;
+using app_testing::FileText;
 using app_testing::MainDialogSession;
 using app_testing::RunMainDialog;
 using app_testing::TempFile;
 using app_testing::TempImage;
-
-std::string FileText(const std::wstring& path) {
-  std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(qorvex::testing::ReadFileBytes(path, &bytes)) << qorvex::WideToUtf8(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-bool OnlyCrLf(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-  }
-  return true;
-}
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!::OpenClipboard(nullptr)) return L"(clipboard busy)";
-  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      text = chars;
-      ::GlobalUnlock(data);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
 
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
@@ -110,24 +85,11 @@ TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
   });
 
   const std::string text = FileText(txt.path);
-  ASSERT_GE(text.size(), 3u);
-  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(text));
+  ExpectBomAndCrLf(text);
   EXPECT_NE(text.find("FAT32"), std::string::npos);
-
-  const std::string report = FileText(json.path);
-  ASSERT_FALSE(report.empty());
-  EXPECT_EQ(report[0], '{');
-  JsonCheck check;
-  ASSERT_TRUE(check.Parse(report)) << check.error;
-  ASSERT_FALSE(check.top_keys.empty());
-  EXPECT_EQ(check.top_keys.back(), "display_results");
-  EXPECT_EQ(report.find('\r'), std::string::npos);
-
+  ExpectJsonReport(FileText(json.path));
   const std::string inventory = FileText(csv.path);
-  ASSERT_GE(inventory.size(), 3u);
-  EXPECT_EQ(inventory.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(inventory));
+  ExpectBomAndCrLf(inventory);
   EXPECT_NE(inventory.find("report, final.txt"), std::string::npos);
 }
 

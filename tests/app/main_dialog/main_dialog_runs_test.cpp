@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/tasks/task_records.h"
-#include "tests/app/json_check.h"
+#include "tests/app/export_checks.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
 #include "tests/support/fixtures.h"
@@ -65,14 +65,8 @@ TEST(MainDialogRuns, NtfsAnalysisExportsAJsonReportEndingWithTheRows) {
     ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_JSON, json.path));
     session.PressEscape();
   });
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(qorvex::testing::ReadFileBytes(json.path, &bytes));
-  const std::string report(bytes.begin(), bytes.end());
-  app_testing::JsonCheck check;
-  ASSERT_TRUE(check.Parse(report)) << check.error;
-  EXPECT_EQ(report.substr(0, 1), "{");
-  ASSERT_FALSE(check.top_keys.empty());
-  EXPECT_EQ(check.top_keys.back(), "display_results");
+  const std::string report = app_testing::FileText(json.path);
+  app_testing::ExpectJsonReport(report);
   EXPECT_NE(report.find("NTFS"), std::string::npos);
 }
 
