@@ -93,7 +93,6 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   const std::wstring& GetTextReport() const { return m_textReport; }
   const std::string& GetJsonReport() const { return m_jsonReport; }
 
- public:
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
