@@ -10,6 +10,7 @@
 #include "app/tasks/task_checks.h"
 #include "app/tasks/worker_tasks.h"
 #include "engine/core/text.h"
+#include "tests/app/export_checks.h"
 #include "tests/app/fake_poster.h"
 #include "tests/app/json_check.h"
 #include "tests/app/shown_result.h"
@@ -18,7 +19,10 @@
 
 namespace {
 
+using app_testing::ExpectBomAndCrLf;
+using app_testing::ExpectJsonReport;
 using app_testing::FakePoster;
+using app_testing::FileText;
 using app_testing::JsonCheck;
 using app_testing::RepeatingHalves;
 using app_testing::ShownResult;
@@ -46,20 +50,6 @@ ReadTaskParams ImageTask(const std::wstring& path, RunOperation operation, const
   params.operation = operation;
   params.english = true;
   return params;
-}
-
-std::string FileText(const std::wstring& path) {
-  std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes));
-  return std::string(bytes.begin(), bytes.end());
-}
-
-bool OnlyCrLf(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-  }
-  return true;
 }
 
 // Runs an analysis of the image and exports all three files.
@@ -91,30 +81,20 @@ void AnalyseAndExport(const std::vector<std::uint8_t>& volume, const std::wstrin
   std::wstring error;
   ASSERT_TRUE(WriteJsonReportFile(json.path, documents.json, &error));
   const std::string json_text = FileText(json.path);
-  ASSERT_FALSE(json_text.empty());
-  EXPECT_EQ(json_text[0], '{') << "no byte-order mark";
-  EXPECT_EQ(json_text.find('\r'), std::string::npos) << "LF line ends";
-  JsonCheck check;
-  ASSERT_TRUE(check.Parse(json_text)) << check.error;
-  ASSERT_FALSE(check.top_keys.empty());
-  EXPECT_EQ(check.top_keys.back(), "display_results");
+  ExpectJsonReport(json_text);
   EXPECT_NE(json_text.find(qorvex::WideToUtf8(expected_file)), std::string::npos);
 
   TempFile text(L"disk_report.txt");
   ASSERT_TRUE(WriteTextReportFile(text.path, documents.text, &error));
   const std::string text_bytes = FileText(text.path);
-  ASSERT_GE(text_bytes.size(), 3u);
-  EXPECT_EQ(text_bytes.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(text_bytes));
+  ExpectBomAndCrLf(text_bytes);
   EXPECT_EQ(qorvex::Utf8ToWide(text_bytes.substr(3)), ToCrLf(documents.text));
 
   TempFile csv(L"disk_inventory.csv");
   ASSERT_TRUE(WriteCsvInventoryFile(csv.path, shown.analysis, ReportLanguage::Bilingual, &error))
       << qorvex::WideToUtf8(error);
   const std::string csv_bytes = FileText(csv.path);
-  ASSERT_GE(csv_bytes.size(), 3u);
-  EXPECT_EQ(csv_bytes.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(OnlyCrLf(csv_bytes));
+  ExpectBomAndCrLf(csv_bytes);
   EXPECT_NE(csv_bytes.find(qorvex::WideToUtf8(expected_file)), std::string::npos);
 }
 

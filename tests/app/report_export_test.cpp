@@ -6,6 +6,7 @@
 
 #include "app/reports/report_export.h"
 #include "engine/core/text.h"
+#include "tests/app/export_checks.h"
 #include "tests/app/test_images.h"
 #include "tests/support/fixtures.h"
 
@@ -77,18 +78,7 @@ TEST(ExportDialogs, NamesAndFilters) {
   EXPECT_STREQ(export_texts::kCsvNotCollected.english, L"Enable \"Collect file list (CSV)\" and analyze again.");
 }
 
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!::OpenClipboard(nullptr)) return L"<busy>";
-  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      text = chars;
-      ::GlobalUnlock(data);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
+using app_testing::ClipboardText;
 
 class Clipboard : public ::testing::Test {
  protected:

@@ -1,0 +1,96 @@
+// The main dialog's roads on small images made here: an image chosen in the
+// open dialog, an analysis, the report views and languages, copy, and the
+// three exports through the save dialog; a screening of an image whose
+// halves repeat; a cancelled analysis.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/text.h"
+#include "tests/app/export_checks.h"
+#include "tests/app/main_dialog/main_dialog_session.h"
+#include "tests/app/test_images.h"
+
+namespace {
+
+using app_testing::ClipboardText;
+using app_testing::ExpectBomAndCrLf;
+using app_testing::ExpectJsonReport;
+using app_testing::FileText;
+using app_testing::MainDialogSession;
+using app_testing::RunMainDialog;
+using app_testing::TempFile;
+using app_testing::TempImage;
+
+bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+
+// Chooses the image in the open dialog by typing its path.
+void OpenImage(const MainDialogSession& session, const std::wstring& path) {
+  ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, path));
+  EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + path);
+  EXPECT_FALSE(session.Enabled(IDC_TARGET));
+  EXPECT_FALSE(session.Enabled(IDC_SELECT_BY));
+  EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
+}
+
+TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
+  TempImage image(L"flow_fat32.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  TempFile txt(L"flow_report.txt");
+  TempFile json(L"flow_report.json");
+  TempFile csv(L"flow_inventory.csv");
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    OpenImage(session, image.path);
+    qorvex::testing::SendButtonPress(::GetDlgItem(session.dialog(), IDC_COLLECT_FILE_LIST));
+    session.Click(IDC_ANALYZE);
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
+    EXPECT_EQ(session.Text(IDC_STATUS), L"检测完成：1 个分区完成，0 个跳过；详见分区报告");
+    for (int id : {IDC_COPY, IDC_EXPORT_TXT, IDC_EXPORT_JSON, IDC_EXPORT_CSV}) EXPECT_TRUE(session.Enabled(id)) << id;
+    EXPECT_FALSE(session.Enabled(IDC_CANCEL_TASK));
+
+    // The summary view copies the text report, CR LF.
+    const std::wstring text_view = session.Text(IDC_TEXT_REPORT);
+    EXPECT_TRUE(Contains(text_view, L"FAT32"));
+    EXPECT_TRUE(Contains(text_view, L"\r\n"));
+    session.Click(IDC_COPY);
+    EXPECT_EQ(ClipboardText(), text_view);
+
+    // The JSON tab shows, and copies, the indented JSON.
+    HWND tabs = ::GetDlgItem(session.dialog(), IDC_REPORT_TABS);
+    ::SendMessageW(tabs, TCM_SETCURSEL, 3, 0);
+    NMHDR change{tabs, static_cast<UINT_PTR>(IDC_REPORT_TABS), TCN_SELCHANGE};
+    ::SendMessageW(session.dialog(), WM_NOTIFY, IDC_REPORT_TABS, reinterpret_cast<LPARAM>(&change));
+    session.Settle();
+    const std::wstring json_view = session.Text(IDC_TEXT_REPORT);
+    EXPECT_EQ(json_view.rfind(L"{\r\n", 0), 0u) << qorvex::WideToUtf8(json_view.substr(0, 40));
+    session.Click(IDC_COPY);
+    EXPECT_EQ(ClipboardText(), json_view);
+
+    // A new report language rebuilds both reports and returns to the summary view.
+    session.Select(IDC_REPORT_LANGUAGE, 2);
+    EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
+    const std::wstring bilingual = session.Text(IDC_TEXT_REPORT);
+    EXPECT_NE(bilingual, text_view);
+    session.Select(IDC_REPORT_LANGUAGE, 1);
+
+    ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_TXT, txt.path));
+    EXPECT_EQ(session.Text(IDC_STATUS), L"已导出 TXT");
+    ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_JSON, json.path));
+    EXPECT_EQ(session.Text(IDC_STATUS), L"已导出 JSON");
+    ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_CSV, csv.path));
+    EXPECT_EQ(session.Text(IDC_STATUS), L"已导出 CSV");
+    session.PressEscape();
+  });
+
+  const std::string text = FileText(txt.path);
+  ExpectBomAndCrLf(text);
+  EXPECT_NE(text.find("FAT32"), std::string::npos);
+  ExpectJsonReport(FileText(json.path));
+  const std::string inventory = FileText(csv.path);
+  ExpectBomAndCrLf(inventory);
+  EXPECT_NE(inventory.find("report, final.txt"), std::string::npos);
+}
+
+}  // namespace

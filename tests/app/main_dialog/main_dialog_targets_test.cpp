@@ -1,0 +1,130 @@
+// Choosing the target in the main dialog: the select-by modes of the target
+// list, the image mode with its open dialog, Refresh, and the interface
+// language that re-labels everything but keeps the choice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/main_dialog/main_dialog_session.h"
+#include "tests/app/test_images.h"
+
+namespace {
+
+using app_testing::MainDialogSession;
+using app_testing::RunMainDialog;
+using app_testing::TempImage;
+
+std::vector<std::wstring> TargetEntries(HWND dialog) {
+  HWND combo = ::GetDlgItem(dialog, IDC_TARGET);
+  std::vector<std::wstring> entries;
+  const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(text.find(L'\0'));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
+
+TEST(MainDialogTargets, SelectByListsDisksOrDriveLetters) {
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [](const MainDialogSession& session) {
+    const std::vector<std::wstring> disks = TargetEntries(session.dialog());
+    for (const std::wstring& entry : disks) EXPECT_TRUE(StartsWith(entry, L"磁盘 ")) << entry.size();
+    if (disks.empty()) {
+      EXPECT_EQ(session.Text(IDC_STATUS), L"未找到可分析磁盘（需要管理员权限）");
+      EXPECT_FALSE(session.Enabled(IDC_ANALYZE));
+    }
+
+    session.Select(IDC_SELECT_BY, 1);
+    const std::vector<std::wstring> letters = TargetEntries(session.dialog());
+    for (const std::wstring& entry : letters) {
+      EXPECT_EQ(entry.substr(1, 2), L": ");
+      EXPECT_NE(entry.find(L"→ 磁盘 "), std::wstring::npos);
+    }
+    if (!disks.empty() && letters.empty()) {
+      EXPECT_EQ(session.Text(IDC_STATUS), L"没有可选的磁盘/盘符");
+      EXPECT_FALSE(session.Enabled(IDC_ANALYZE));
+    }
+    if (!letters.empty()) {
+      EXPECT_GE(::SendMessageW(::GetDlgItem(session.dialog(), IDC_TARGET), CB_GETCURSEL, 0, 0), 0);
+      EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
+    }
+
+    session.Select(IDC_SELECT_BY, 0);
+    EXPECT_EQ(TargetEntries(session.dialog()), disks);
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogTargets, AnImageReplacesTheListUntilRefresh) {
+  TempImage image(L"targets_image.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    const std::vector<std::wstring> disks = TargetEntries(session.dialog());
+    // Cancelling the open dialog changes nothing.
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_OPEN_IMAGE);
+    HWND open = session.Popup();
+    ASSERT_NE(open, nullptr);
+    ::PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(open));
+    session.Settle();
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: (无)");
+
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + image.path);
+    EXPECT_FALSE(session.Enabled(IDC_TARGET));
+    EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
+    EXPECT_TRUE(session.Enabled(IDC_SCREEN_CAPACITY));
+    // The list keeps its contents; its mode cannot change meanwhile.
+    EXPECT_EQ(TargetEntries(session.dialog()), disks);
+    session.Select(IDC_SELECT_BY, 1);
+    EXPECT_EQ(TargetEntries(session.dialog()), disks);
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + image.path);
+
+    // The interface language keeps the image and leaves the list alone.
+    session.Select(IDC_UI_LANGUAGE, 1);
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"Image: " + image.path);
+    EXPECT_EQ(TargetEntries(session.dialog()), disks);
+    session.Select(IDC_UI_LANGUAGE, 0);
+
+    session.Click(IDC_REFRESH);
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: (无)");
+    EXPECT_TRUE(session.Enabled(IDC_SELECT_BY));
+    EXPECT_EQ(session.Enabled(IDC_TARGET), true);
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [](const MainDialogSession& session) {
+    HWND combo = ::GetDlgItem(session.dialog(), IDC_TARGET);
+    const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    session.Select(IDC_UI_LANGUAGE, 1);
+    EXPECT_EQ(qorvex::testing::WindowText(session.dialog()), L"Sorvader Free Edition");
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"Analyze");
+    EXPECT_EQ(session.Text(IDC_SELECT_BY_LABEL), L"Select by:");
+    EXPECT_EQ(session.Text(IDC_COLLECT_FILE_LIST), L"Collect file list (CSV)");
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"Image: (none)");
+    EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
+    for (const std::wstring& entry : TargetEntries(session.dialog())) EXPECT_TRUE(StartsWith(entry, L"Disk "));
+    if (selected >= 0) {
+      EXPECT_EQ(session.Text(IDC_STATUS), L"Ready");
+    }
+
+    // The report language keeps its entry across the change.
+    session.Select(IDC_REPORT_LANGUAGE, 2);
+    session.Select(IDC_UI_LANGUAGE, 0);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_REPORT_LANGUAGE), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"分析");
+    session.PressEscape();
+  });
+}
+
+}  // namespace
