@@ -7,27 +7,12 @@
 
 #include "app/tasks/task_records.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
-#include "tests/app/sample_target.h"
+#include "tests/app/worker_records.h"
 
 namespace {
 
 using app_testing::MainDialogSession;
 using app_testing::RunMainDialog;
-
-// A screening of a made-up disk that offers the write verification.
-WorkerResult* EligibleScreening() {
-  auto* record = new WorkerResult;
-  record->operation = RunOperation::ScreenCapacity;
-  record->success = true;
-  record->identity_revalidated = true;
-  record->target_description = L"磁盘 97: Example Stick  59.626 GiB [可移动]";
-  record->target = app_testing::SampleUsbTarget(97);
-  record->screening.status = qorvex::CapacityScreenStatus::Suspected;
-  record->screening.completed = true;
-  record->disk.disk_number = 97;
-  record->disk.device_path = L"\\\\.\\PhysicalDrive97";
-  return record;
-}
 
 struct Box {
   std::wstring caption;
@@ -56,7 +41,8 @@ TEST(ReadTaskRefusals, ARefusedStartShowsWhyAndKeepsTheShownResult) {
     ASSERT_GE(stale, 0);
     ::SendMessageW(target, CB_SETITEMDATA, stale, 100000);
 
-    ASSERT_TRUE(::PostMessageW(session.dialog(), WM_WORKER_RESULT, 0, reinterpret_cast<LPARAM>(EligibleScreening())));
+    WorkerResult* screening = app_testing::SuspectedScreeningRecord(97);
+    ASSERT_TRUE(::PostMessageW(session.dialog(), WM_WORKER_RESULT, 0, reinterpret_cast<LPARAM>(screening)));
     session.Settle();
     const std::wstring status = session.Text(IDC_STATUS);
     ASSERT_EQ(status, L"只读筛查发现疑似扩容迹象");

@@ -11,8 +11,8 @@
 #include "app/tasks/task_records.h"
 #include "app/tasks/task_texts.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
-#include "tests/app/sample_target.h"
 #include "tests/app/test_images.h"
+#include "tests/app/worker_records.h"
 
 namespace {
 
@@ -24,22 +24,7 @@ using qorvex::CapacityScreenStatus;
 constexpr std::uint32_t kMissingDisk = 97;
 
 // A screening of the made-up disk that offers the write verification.
-WorkerResult* EligibleScreening() {
-  auto* record = new WorkerResult;
-  record->operation = RunOperation::ScreenCapacity;
-  record->success = true;
-  record->identity_revalidated = true;
-  record->target_description = L"磁盘 97: Example Stick  59.626 GiB [可移动]";
-  record->target = app_testing::SampleUsbTarget(kMissingDisk);
-  record->mount_paths_text = L"\\\\?\\Volume{a}\\\n    E:\\\n";
-  record->screening.status = CapacityScreenStatus::Suspected;
-  record->screening.completed = true;
-  record->screening.fake_capacity_suspected = true;
-  record->screening.declared_bytes = record->target.declared_bytes;
-  record->disk.disk_number = kMissingDisk;
-  record->disk.device_path = L"\\\\.\\PhysicalDrive97";
-  return record;
-}
+WorkerResult* EligibleScreening() { return app_testing::SuspectedScreeningRecord(kMissingDisk); }
 
 void Post(const MainDialogSession& session, WorkerResult* record) {
   ASSERT_TRUE(::PostMessageW(session.dialog(), WM_WORKER_RESULT, 0, reinterpret_cast<LPARAM>(record)));
@@ -101,7 +86,7 @@ TEST(WriteOfferHandover, OnlyAnEligibleScreeningOffersTheWriteTest) {
     }
     // The reason the test is not offered is part of the text report.
     const std::wstring text = session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); });
-    EXPECT_EQ(text.find(L"整盘写入验证不可用: "), std::wstring::npos) << "an image's screening gives no reason";
+    EXPECT_EQ(text.find(L"整盘写入验证不可用: "), std::wstring::npos) << "an image gives no reason";
     WorkerResult* changed = EligibleScreening();
     refused[2].change(*changed);
     Post(session, changed);
