@@ -16,7 +16,7 @@ using app_testing::RunMainDialog;
 using app_testing::TempImage;
 
 std::vector<std::wstring> TargetEntries(HWND dialog) {
-  HWND combo = ::GetDlgItem(dialog, IDC_TARGET);
+  HWND combo = qorvex::testing::FindItem(dialog, IDC_TARGET);
   std::vector<std::wstring> entries;
   const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
@@ -51,7 +51,7 @@ TEST(MainDialogTargets, SelectByListsDisksOrDriveLetters) {
       EXPECT_FALSE(session.Enabled(IDC_ANALYZE));
     }
     if (!letters.empty()) {
-      EXPECT_GE(::SendMessageW(::GetDlgItem(session.dialog(), IDC_TARGET), CB_GETCURSEL, 0, 0), 0);
+      EXPECT_GE(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_TARGET), CB_GETCURSEL, 0, 0), 0);
       EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
     }
 
@@ -104,13 +104,13 @@ TEST(MainDialogTargets, AnImageReplacesTheListUntilRefresh) {
 TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [](const MainDialogSession& session) {
-    HWND combo = ::GetDlgItem(session.dialog(), IDC_TARGET);
+    HWND combo = qorvex::testing::FindItem(session.dialog(), IDC_TARGET);
     const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
     session.Select(IDC_UI_LANGUAGE, 1);
     EXPECT_EQ(qorvex::testing::WindowText(session.dialog()), L"Sorvader Free Edition");
-    EXPECT_EQ(session.Text(IDC_ANALYZE), L"Analyze");
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"Start analysis");
     EXPECT_EQ(session.Text(IDC_SELECT_BY_LABEL), L"Select by:");
-    EXPECT_EQ(session.Text(IDC_COLLECT_FILE_LIST), L"Collect file list (CSV)");
+    EXPECT_EQ(session.Text(IDC_COLLECT_FILE_LIST), L"Collect file list");
     EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"Image: (none)");
     EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
     for (const std::wstring& entry : TargetEntries(session.dialog())) EXPECT_TRUE(StartsWith(entry, L"Disk "));
@@ -121,8 +121,8 @@ TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
     // The report language keeps its entry across the change.
     session.Select(IDC_REPORT_LANGUAGE, 2);
     session.Select(IDC_UI_LANGUAGE, 0);
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_REPORT_LANGUAGE), CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(session.Text(IDC_ANALYZE), L"分析");
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_REPORT_LANGUAGE), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"开始检测");
     session.PressEscape();
   });
 }
