@@ -117,7 +117,9 @@ void Pass::TargetCard() {
     const int y = R0.y + (n ? 268 + 36 * (k / columns) : 149);
     const int width = std::max(column_width - 10, 1);
     Place(kFacts[k][0], x, y, width, 16);
-    Place(kFacts[k][1], x, y + 16, width, 20);
+    // On the wide card the value row ends 1 DIP above the card's bottom
+    // border, which a 20-DIP label would paint over.
+    Place(kFacts[k][1], x, y + 16, width, N(20, 18));
   }
 }
 
@@ -308,10 +310,13 @@ void Pass::HelpPage() {
 ContentLayout LayoutPageContent(const ContentLayoutInput& input) { return Pass(input).Run(); }
 
 RECT PlacementToPixels(const DipRect& rect, int scroll_offset, UINT dpi) {
-  const int x = Veltkit::ScaleForDpi(rect.x, dpi);
-  const int y = Veltkit::ScaleForDpi(rect.y - scroll_offset, dpi);
-  return {x, y, x + Veltkit::ScaleForDpi(std::max(rect.width, 1), dpi),
-          y + Veltkit::ScaleForDpi(std::max(rect.height, 1), dpi)};
+  // Both edges scaled, as the cards are: neighbours that touch in DIP touch
+  // in pixels too (scaling the width on its own can round one pixel over
+  // the next control at 144 DPI).
+  const int top = rect.y - scroll_offset;
+  return {Veltkit::ScaleForDpi(rect.x, dpi), Veltkit::ScaleForDpi(top, dpi),
+          Veltkit::ScaleForDpi(rect.x + std::max(rect.width, 1), dpi),
+          Veltkit::ScaleForDpi(top + std::max(rect.height, 1), dpi)};
 }
 
 RECT ToDeviceRect(const DipRect& rect, int scroll_offset, UINT dpi) {

@@ -64,6 +64,21 @@ void CSorvadeDlg::PlaceControl(CWnd* control, int x, int y, int width, int heigh
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_SHOWWINDOW);
 }
 
+void CSorvadeDlg::SizeIssueColumns(const std::array<int, 3>& widths, UINT dpi) {
+  // The last column gives up the room of the list's own vertical scroll bar
+  // when it shows one, so that no horizontal scroll bar comes with it.
+  CRect window;
+  CRect client;
+  m_issueList.GetWindowRect(&window);
+  m_issueList.GetClientRect(&client);
+  const int frame = std::max(window.Width() - client.Width(), 0);
+  for (int column = 0; column < 3; ++column) {
+    int width = Veltkit::ScaleForDpi(widths[static_cast<std::size_t>(column)], dpi);
+    if (column == 2) width = std::max(width - frame, Veltkit::ScaleForDpi(180, dpi));
+    if (m_issueList.GetColumnWidth(column) != width) m_issueList.SetColumnWidth(column, width);
+  }
+}
+
 void CSorvadeDlg::LayoutOwnerDrawnUi() {
   if (!m_uiBuilt || m_contentHost.GetSafeHwnd() == nullptr) return;
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
@@ -101,11 +116,14 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
       continue;
     }
     RECT pixels = PlacementToPixels(placement.rect, 0, dpi);
+    // The scroll bar is flush with the client's right edge whatever the
+    // rounding of the window's width in DIP, and the host ends where it starts.
+    const int bar_left = client.right - Veltkit::ScaleForDpi(16, dpi);
     if (placement.id == IDC_CONTENT_SCROLLBAR) {
-      // Flush with the client's right edge whatever the rounding.
-      const int width = pixels.right - pixels.left;
+      pixels.left = bar_left;
       pixels.right = client.right;
-      pixels.left = client.right - width;
+    } else if (placement.id == IDC_CONTENT_HOST) {
+      pixels.right = std::max(std::min(pixels.right, static_cast<LONG>(bar_left)), pixels.left + 1);
     }
     ::SetWindowPos(window, nullptr, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -163,12 +181,6 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
       if (shown.kind != style.kind || !shown.enterClicks) m_reportViewButtons[k].SetStyle(style);
     }
   }
-  if (layout.size_issue_columns) {
-    for (int column = 0; column < 3; ++column) {
-      const int width = Veltkit::ScaleForDpi(layout.issue_columns[static_cast<std::size_t>(column)], dpi);
-      if (m_issueList.GetColumnWidth(column) != width) m_issueList.SetColumnWidth(column, width);
-    }
-  }
 
   // 6. Every control of the page, and the cards behind them.
   m_placedWindows.clear();
@@ -177,6 +189,8 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
     PlaceControl(control, placement.rect.x, placement.rect.y, placement.rect.width, placement.rect.height,
                  placement.visible);
   }
+  if (layout.size_issue_columns) SizeIssueColumns(layout.issue_columns, dpi);
+
   const int S = m_scrollOffset;
   const ContentCards& cards = layout.cards;
   m_targetCardRect = ToDeviceRect(cards.target_card, S, dpi);

@@ -35,6 +35,8 @@ void CSorvadeDlg::ApplyOwnerDrawnTexts() {
 
   // 5.
   m_promotionCard.SetLanguage(english);
+  // The host's name is what screen readers announce for the pages.
+  m_contentHost.SetWindowText(Tr(L"检测内容", L"Analysis content"));
 
   // 7.
   ShowPage(m_page);

@@ -21,6 +21,7 @@
 //   dlg_paint.cpp             painting of the content host and the separators
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -183,6 +184,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   void ApplyFonts();
   void LayoutOwnerDrawnUi();
   void PlaceControl(CWnd* control, int x, int y, int width, int height, bool visible);
+  void SizeIssueColumns(const std::array<int, 3>& widths, UINT dpi);
   void UpdateResultSummary();
   void UpdateTargetCard();
   void DrawRoundedPanel(CDC* dc, const RECT* rect, COLORREF fill, COLORREF pen, int corner);

@@ -127,4 +127,77 @@ TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
   });
 }
 
+// The target picker (dialog 104) as the picker button opens it.
+HWND OpenPicker(const MainDialogSession& session) {
+  qorvex::testing::PostButtonClick(session.dialog(), IDC_CHOOSE_TARGET);
+  return qorvex::testing::WaitForPopupTitled(session.ui_thread(), session.dialog(), L"选择检测目标");
+}
+
+// Selects a card of the picker's list and chooses it as Enter does.
+void ChooseInPicker(HWND picker, int index) {
+  ::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ::PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(MainDialogTargets, ThePickerButtonChoosesACardOrInImageModeAnImage) {
+  TempImage image(L"targets_picker.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    // Drive letters are the targets the virtual machine is sure to have.
+    session.Click(IDC_MODE_DRIVE_LETTER);
+    HWND combo = qorvex::testing::FindItem(session.dialog(), IDC_TARGET);
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+
+    // Cancel changes nothing; so does the card already chosen.
+    HWND picker = OpenPicker(session);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_GETCOUNT, 0, 0), count);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_GETCURSEL, 0, 0), selected);
+    ::PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+    session.Settle();
+    EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
+    if (selected >= 0) {
+      picker = OpenPicker(session);
+      ASSERT_NE(picker, nullptr);
+      ChooseInPicker(picker, static_cast<int>(selected));
+      ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+      session.Settle();
+      EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
+    }
+    // Another card becomes the target list's selection, and the card shows it.
+    if (count >= 2) {
+      const int other = selected == 0 ? 1 : 0;
+      picker = OpenPicker(session);
+      ASSERT_NE(picker, nullptr);
+      ChooseInPicker(picker, other);
+      ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+      session.Settle();
+      EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), other);
+      EXPECT_EQ(session.Text(IDC_STATUS), L"就绪");
+      EXPECT_EQ(session.Text(1223), TargetEntries(session.dialog())[static_cast<std::size_t>(other)]);
+    }
+    // The button's name for screen readers.
+    EXPECT_EQ(session.OnUi([](CSorvadeDlg& d) {
+      auto* button = static_cast<DiskTargetButton*>(
+          CWnd::FromHandlePermanent(qorvex::testing::FindItem(d.GetSafeHwnd(), IDC_CHOOSE_TARGET)));
+      return std::wstring(button->accessible_name().GetString());
+    }), L"更换检测目标");
+
+    // With an image chosen, the button chooses another image.
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_CHOOSE_TARGET);
+    HWND open = session.Popup();
+    ASSERT_NE(open, nullptr);
+    EXPECT_NE(qorvex::testing::FileDialogNameField(open), nullptr);
+    ::PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(open));
+    session.Settle();
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + image.path);
+    session.PressEscape();
+  });
+}
+
 }  // namespace
