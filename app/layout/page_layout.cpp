@@ -114,11 +114,13 @@ void Pass::TargetCard() {
   static constexpr int kFacts[4][2] = {{1235, 1236}, {1237, 1238}, {1239, 1240}, {1241, 1204}};
   for (int k = 0; k < 4; ++k) {
     const int x = M + 20 + column_width * (k % columns);
-    const int y = R0.y + (n ? 268 + 36 * (k / columns) : 149);
+    // The wide card leaves 41 DIP between its second separator (142) and its
+    // bottom border (183): a 34-DIP row of facts from 149 would end on the
+    // border and its values would sit on the line, so the row stands in the
+    // middle of that band, 3 DIP clear of each line.
+    const int y = R0.y + (n ? 268 + 36 * (k / columns) : 146);
     const int width = std::max(column_width - 10, 1);
     Place(kFacts[k][0], x, y, width, 16);
-    // On the wide card the value row ends 1 DIP above the card's bottom
-    // border, which a 20-DIP label would paint over.
     Place(kFacts[k][1], x, y + 16, width, N(20, 18));
   }
 }

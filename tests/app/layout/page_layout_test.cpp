@@ -160,9 +160,10 @@ TEST(PageLayout, AnalysisPageAt1000Dip) {
   EXPECT_EQ(layout.cards.target_badge, (DipRect{310, 176, 106, 24}));
   EXPECT_EQ(at[1116].rect, (DipRect{716, 187, 36, 36}));
   // Facts in four columns of (748 - 40) / 4 = 177.
-  EXPECT_EQ(at[1235].rect, (DipRect{40, 259, 167, 16}));
-  // The values end inside the card's bottom border (110 + 184 - 1).
-  EXPECT_EQ(at[1204].rect, (DipRect{40 + 3 * 177, 275, 167, 18}));
+  // The row stands 3 DIP below the second separator (110 + 142, 1 DIP) and
+  // ends 3 DIP above the card's bottom border (110 + 184 - 1).
+  EXPECT_EQ(at[1235].rect, (DipRect{40, 256, 167, 16}));
+  EXPECT_EQ(at[1204].rect, (DipRect{40 + 3 * 177, 272, 167, 18}));
   // The analysis card at y 358.
   EXPECT_EQ(layout.cards.analysis_card, (DipRect{20, 358, 748, 180}));
   EXPECT_EQ(at[1019].rect, (DipRect{572, 486, 176, 36}));
