@@ -13,6 +13,8 @@
 #include "controls/theme/theme_manager.h"
 #include "controls/typography/typography.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
+#include "tests/app/test_images.h"
+#include "tests/controls/support/mouse_input.h"
 #include "tests/controls/support/test_dialog.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/framework/error_recorder.h"
@@ -103,6 +105,72 @@ TEST(MainDialogPages, CommandsAndNotificationsOfTheMovedControlsReachTheirHandle
     session.Settle();
     EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), IDC_JSON_REPORT)));
     EXPECT_FALSE(::IsWindowVisible(FindItem(session.dialog(), IDC_ISSUE_LIST)));
+    session.PressEscape();
+  });
+}
+
+// A press of the mouse in the middle of a control, as a user makes it.
+void ClickCentre(const MainDialogSession& session, HWND control) {
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  veltkit_testing::MoveMouseTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  veltkit_testing::PressLeft();
+  veltkit_testing::ReleaseLeft();
+  session.Settle();
+}
+
+// The moved controls driven the way a user drives them, each sending its own
+// notification from inside the host: every handler still answers.
+TEST(MainDialogPages, TheMovedControlsDrivenByMouseAndKeysReachTheirHandlers) {
+  veltkit_testing::ThemeScope theme(Veltkit::ThemeMode::Light);
+  app_testing::TempImage fat32(L"driven_fat32.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(fat32.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    session.OnUi([](CSorvadeDlg& d) { return ::SetForegroundWindow(d.GetSafeHwnd()); });
+    session.Settle();
+    // A click on the "Image file" segment opens the file dialog; the image
+    // chosen there becomes the target.
+    ClickCentre(session, FindItem(session.dialog(), IDC_OPEN_IMAGE));
+    HWND file_dialog = session.Popup();
+    ASSERT_NE(file_dialog, nullptr);
+    ASSERT_TRUE(qorvex::testing::AnswerFileDialog(file_dialog, fat32.path));
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(file_dialog));
+    session.Settle();
+    EXPECT_EQ(session.Text(1223), fat32.path);
+    EXPECT_EQ(session.Text(1233), L"只读镜像");
+
+    // A click on "Start analysis" runs the analysis of that image.
+    ClickCentre(session, FindItem(session.dialog(), IDC_ANALYZE));
+    ASSERT_TRUE(session.WaitIdle());
+    EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
+    EXPECT_EQ(session.Text(1210), L"检测完成");
+
+    // A click on "Scan settings" opens the Settings page, where the arrow
+    // key in the interface-language list switches the window to English.
+    ClickCentre(session, FindItem(session.dialog(), IDC_SCAN_SETTINGS));
+    EXPECT_EQ(session.Text(1200), L"设置");
+    HWND language = FindItem(session.dialog(), IDC_UI_LANGUAGE);
+    ASSERT_TRUE(::IsWindowVisible(language));
+    ::SendMessageW(language, WM_KEYDOWN, VK_DOWN, 0);
+    session.Settle();
+    EXPECT_EQ(session.Text(1200), L"Settings");
+
+    // On the Report page the arrow key in the report-view tabs turns from the
+    // summary to the issues list.
+    qorvex::testing::SelectNavItem(session.dialog(), IDC_NAV_PRIMARY, 2);
+    session.Settle();
+    EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), 1212)));
+    ::SendMessageW(FindItem(session.dialog(), IDC_REPORT_TABS), WM_KEYDOWN, VK_RIGHT, 0);
+    session.Settle();
+    EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), IDC_ISSUE_LIST)));
+    EXPECT_FALSE(::IsWindowVisible(FindItem(session.dialog(), 1212)));
+    // A click on the "Text report" segment shows the text view with the report.
+    ClickCentre(session, FindItem(session.dialog(), IDC_VIEW_TEXT));
+    HWND text = FindItem(session.dialog(), IDC_TEXT_REPORT);
+    EXPECT_TRUE(::IsWindowVisible(text));
+    EXPECT_NE(qorvex::testing::WindowText(text).find(L"FAT32"), std::wstring::npos);
+    veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
     session.PressEscape();
   });
 }
