@@ -36,21 +36,15 @@ void DrawBody(HDC dc, const RECT& rect, const ButtonColors& colors, float radius
   Gdiplus::Graphics graphics(dc);
   if (graphics.GetLastStatus() != Gdiplus::Ok) return;
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  UseHalfPixelOffset(graphics);
   Gdiplus::GraphicsPath body;
   AddRoundedRectPath(&body, static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(width),
                      static_cast<float>(height), radius);
   Gdiplus::SolidBrush brush(ToOpaqueColor(colors.fill));
   graphics.FillPath(&brush, &body);
   if (colors.border) {
-    // The outline runs through the centres of the edge pixels.  Stated in
-    // whole pixels without the half-pixel offset, it lands on the same pixels
-    // as at half a pixel in with the offset, also where the offset is not
-    // honoured (Wine's GDI+ ignores it and rounds the half up, which put the
-    // right and bottom lines outside the button).
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
     Gdiplus::GraphicsPath outline;
-    AddRoundedRectPath(&outline, static_cast<float>(rect.left), static_cast<float>(rect.top),
+    AddRoundedRectPath(&outline, static_cast<float>(rect.left) + 0.5f, static_cast<float>(rect.top) + 0.5f,
                        static_cast<float>(std::max(1, width - 1)), static_cast<float>(std::max(1, height - 1)),
                        radius);
     Gdiplus::Pen pen(ToOpaqueColor(colors.borderColor), 1.0f);
@@ -207,7 +201,7 @@ void CVeltButton::DrawFocusRing(HDC dc, const RECT& rect, float radius) {
   Gdiplus::Graphics graphics(dc);
   if (graphics.GetLastStatus() != Gdiplus::Ok) return;
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  UseHalfPixelOffset(graphics);
   const COLORREF accent = palette_.GetColor(ColorRole::AccentStroke, theme);
   Gdiplus::Pen pen(Gdiplus::Color(kFocusRingAlpha, GetRValue(accent), GetGValue(accent), GetBValue(accent)),
                    ring.penWidth);
