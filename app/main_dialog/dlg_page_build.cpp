@@ -6,6 +6,7 @@
 // the page layout (dlg_layout.cpp) then places and shows them.
 #include <memory>
 
+#include "app/common/flat_button_look.h"
 #include "app/main_dialog/sorvader_dlg.h"
 #include "app/pages/chevron_glyph.h"
 #include "app/pages/png_resource.h"
@@ -49,23 +50,8 @@ DWORD LabelStyle(int id) {
 
 // The common part of every page button's look; the caller sets the rest.
 Veltkit::ButtonStyle PageButtonLook(ButtonKind kind, const IconDescriptor& icon) {
-  Veltkit::ButtonStyle style;
-  style.kind = kind;
+  Veltkit::ButtonStyle style = FlatButtonLook(kind, 0, 6, false);
   style.icon = icon;
-  style.iconPlacement = 0;
-  style.alignment = 0;
-  style.iconSize = 16;
-  style.iconGap = 8;
-  style.cornerRadius = 4;
-  style.horizontalPadding = 6;
-  style.pill = false;
-  style.accentWhenChecked = false;
-  style.markDefault = false;
-  style.enterClicks = true;
-  style.accentBorderOnHover = false;
-  style.focusStyle = Veltkit::ButtonFocusStyle::FocusFill;
-  style.focusInset = 3;
-  style.handCursor = false;
   return style;
 }
 
