@@ -114,10 +114,14 @@ void Pass::TargetCard() {
   static constexpr int kFacts[4][2] = {{1235, 1236}, {1237, 1238}, {1239, 1240}, {1241, 1204}};
   for (int k = 0; k < 4; ++k) {
     const int x = M + 20 + column_width * (k % columns);
-    const int y = R0.y + (n ? 268 + 36 * (k / columns) : 149);
+    // The wide card leaves 41 DIP between its second separator (142) and its
+    // bottom border (183): a 34-DIP row of facts from 149 would end on the
+    // border and its values would sit on the line, so the row stands in the
+    // middle of that band, 3 DIP clear of each line.
+    const int y = R0.y + (n ? 268 + 36 * (k / columns) : 146);
     const int width = std::max(column_width - 10, 1);
     Place(kFacts[k][0], x, y, width, 16);
-    Place(kFacts[k][1], x, y + 16, width, 20);
+    Place(kFacts[k][1], x, y + 16, width, N(20, 18));
   }
 }
 
@@ -308,10 +312,13 @@ void Pass::HelpPage() {
 ContentLayout LayoutPageContent(const ContentLayoutInput& input) { return Pass(input).Run(); }
 
 RECT PlacementToPixels(const DipRect& rect, int scroll_offset, UINT dpi) {
-  const int x = Veltkit::ScaleForDpi(rect.x, dpi);
-  const int y = Veltkit::ScaleForDpi(rect.y - scroll_offset, dpi);
-  return {x, y, x + Veltkit::ScaleForDpi(std::max(rect.width, 1), dpi),
-          y + Veltkit::ScaleForDpi(std::max(rect.height, 1), dpi)};
+  // Both edges scaled, as the cards are: neighbours that touch in DIP touch
+  // in pixels too (scaling the width on its own can round one pixel over
+  // the next control at 144 DPI).
+  const int top = rect.y - scroll_offset;
+  return {Veltkit::ScaleForDpi(rect.x, dpi), Veltkit::ScaleForDpi(top, dpi),
+          Veltkit::ScaleForDpi(rect.x + std::max(rect.width, 1), dpi),
+          Veltkit::ScaleForDpi(top + std::max(rect.height, 1), dpi)};
 }
 
 RECT ToDeviceRect(const DipRect& rect, int scroll_offset, UINT dpi) {

@@ -80,7 +80,7 @@ struct ContentLayout {
 ContentLayout LayoutPageContent(const ContentLayoutInput& input);
 
 // The pixel rectangle PlaceControl moves a control to: (x, y - S, width,
-// height) with width and height at least 1 DIP, each scaled to the DPI.
+// height) with width and height at least 1 DIP, its edges scaled to the DPI.
 RECT PlacementToPixels(const DipRect& rect, int scroll_offset, UINT dpi);
 
 // The painter's rectangle of a card: {scale(x), scale(y - S), scale(x +

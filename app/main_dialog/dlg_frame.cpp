@@ -74,7 +74,7 @@ BOOL CSorvadeDlg::PreTranslateMessage(MSG* msg) {
   if (m_uiBuilt && msg->message == WM_KEYUP && msg->wParam == VK_TAB) {
     // The focus follows the keyboard: a page control tabbed onto outside the
     // visible part of the content is scrolled into view with a margin.
-    HWND host = ::GetDlgItem(m_hWnd, IDC_CONTENT_HOST);
+    HWND host = m_contentHost.GetSafeHwnd();
     HWND focus = ::GetFocus();
     if (host != nullptr && focus != nullptr && ::IsChild(host, focus)) {
       RECT rect{};
@@ -103,12 +103,10 @@ void CSorvadeDlg::OnThemeChangedHook(Veltkit::Theme theme) {
   CVeltDialogEx::OnThemeChangedHook(theme);
   if (!m_uiBuilt) return;
   Invalidate(FALSE);
-  // The promotion card re-applies its fonts (and lays itself out) here once
-  // the pages hold one.
-  if (m_scrollBar.GetSafeHwnd() != nullptr) m_scrollBar.Refresh();
-  if (CWnd* host = GetDlgItem(IDC_CONTENT_HOST)) {
-    host->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-  }
+  // The card re-applies its fonts, lays itself out and repaints.
+  m_promotionCard.ApplyFonts();
+  m_scrollBar.Refresh();
+  m_contentHost.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CSorvadeDlg::OnDpiChangedHook(UINT dpi) {

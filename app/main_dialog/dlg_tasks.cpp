@@ -30,7 +30,7 @@ void CSorvadeDlg::StartReadTask(Operation operation) {
     return;
   }
   CString timeout_text;
-  GetDlgItemText(IDC_TIMEOUT, timeout_text);
+  m_timeoutEdit.GetWindowText(timeout_text);
   const std::optional<std::uint32_t> timeout = ParseTimeoutMs(timeout_text.GetString());
   if (!timeout) {
     MessageBox(Tr(task_texts::kTimeoutRange), Tr(task_texts::kInvalidOptionCaption), MB_ICONWARNING);

@@ -126,6 +126,8 @@ CString CSorvadeDlg::Tr(LPCWSTR chinese, LPCWSTR english) const {
 
 int CSorvadeDlg::ScaleDip(int dip) const { return Veltkit::ScaleForWindow(dip, m_hWnd); }
 
+Veltkit::CVeltStatic& CSorvadeDlg::Label(int id) { return m_labels[id - IDC_LABEL_FIRST]; }
+
 void CSorvadeDlg::SetViewText(CWnd& view, const std::wstring& text) {
   if (view.GetSafeHwnd() != nullptr) view.SetWindowText(text.c_str());
 }

@@ -21,6 +21,7 @@
 //   dlg_paint.cpp             painting of the content host and the separators
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -31,9 +32,12 @@
 #include "app/common/text_pair.h"
 #include "app/common/ui_language.h"
 #include "app/layout/content_page.h"
+#include "app/pages/disk_content_view.h"
 #include "app/pages/disk_scroll_bar.h"
 #include "app/pages/disk_text_view.h"
 #include "app/pages/surfaces.h"
+#include "app/picker/disk_target_button.h"
+#include "app/promotion/disk_promotion_card.h"
 #include "app/reports/report_documents.h"
 #include "app/reports/report_export.h"
 #include "app/reports/report_views.h"
@@ -82,8 +86,10 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   void StartReadTask(Operation operation);
   void StartWriteVerification(const qorvex::CapacityTestTarget& target, const std::wstring& mountPathsText);
 
-  // The content host's painter (dlg_paint.cpp).
+  // The content host's painter and its colours for the report views
+  // (dlg_paint.cpp); the host calls them for its WM_PAINT and WM_CTLCOLOR*.
   void PaintContent(CDC* dc);
+  bool HandleViewCtlColor(HWND control, HDC dc, HBRUSH* brush);
 
   // What the window shows, for whoever drives it (tests, the page builders).
   bool IsBusy() const { return m_busy; }
@@ -177,18 +183,21 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   void BuildOwnerDrawnUi();
   void ApplyFonts();
   void LayoutOwnerDrawnUi();
-  void LayoutTemplateForm();
+  void PlaceControl(CWnd* control, int x, int y, int width, int height, bool visible);
+  void SizeIssueColumns(const std::array<int, 3>& widths, UINT dpi);
   void UpdateResultSummary();
   void UpdateTargetCard();
+  void DrawRoundedPanel(CDC* dc, const RECT* rect, COLORREF fill, COLORREF pen, int corner);
 
   // A view's text, for a view whose window may not exist yet.
   static void SetViewText(CWnd& view, const std::wstring& text);
+  // Label 1200 + k of the pages.
+  Veltkit::CVeltStatic& Label(int id);
 
-  // Controls, in the order of their ids' roles.  The target picker button
-  // (1116), the promotion card (1114) and the content host (1190) join the
-  // page controls below when their classes exist.
+  // Controls, in the order of their ids' roles.
   CComboBox m_selectByCombo;                 // 1002
   Veltkit::CVeltComboBox m_targetCombo;      // 1004
+  DiskTargetButton m_chooseTarget;           // 1116
   Veltkit::CVeltComboBox m_uiLanguageCombo;  // 1011
   Veltkit::CVeltComboBox m_reportLanguageCombo;  // 1013
   Veltkit::CVeltEdit m_timeoutEdit;          // 1015
@@ -214,6 +223,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   Veltkit::CVeltButton m_exportCsvButton;    // 1029
   Veltkit::CVeltNavBar m_navPrimary;         // 1100
   Veltkit::CVeltNavBar m_navSecondary;       // 1101
+  DiskPromotionCard m_promotionCard;         // 1114
   Veltkit::CVeltButton m_brandButton;        // 1115
   Veltkit::CVeltButton m_physicalDiskModeButton;  // 1102
   Veltkit::CVeltButton m_driveLetterModeButton;   // 1103
@@ -223,6 +233,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   Veltkit::CVeltComboBox m_themeCombo;       // 1107
   Veltkit::CVeltListCtrl m_issueList;        // 1108
   Veltkit::CVeltButton m_reportViewButtons[4];  // 1110 to 1113
+  DiskContentView m_contentHost;             // 1190
   static constexpr int kLabelCount = 54;
   Veltkit::CVeltStatic m_labels[kLabelCount];  // 1200 to 1253
   DiskScrollBar m_scrollBar;                 // 1109
@@ -260,6 +271,8 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   CRect m_emptyIconRect;
   CRect m_badgeIconRect;
   BadgeTone m_resultTone = BadgeTone::Info;
+  // The windows the current layout pass has placed (PlaceControl).
+  std::vector<HWND> m_placedWindows;
 
   std::uint64_t m_runStartTick = 0;
   std::uint64_t m_elapsedMs = 0;

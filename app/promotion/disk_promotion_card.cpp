@@ -1,5 +1,6 @@
 #include "app/promotion/disk_promotion_card.h"
 
+#include "app/common/flat_button_look.h"
 #include "app/common/web_page.h"
 #include "app/promotion/promotion_catalogue.h"
 #include "controls/drawing/dc_guards.h"
@@ -15,27 +16,6 @@ namespace {
 using Veltkit::ColorRole;
 using Veltkit::GdiObject;
 using Veltkit::SelectGuard;
-
-Veltkit::ButtonStyle CardButtonStyle(Veltkit::ButtonKind kind, std::int32_t alignment, std::int32_t padding,
-                                     bool hand_cursor) {
-  Veltkit::ButtonStyle style;
-  style.kind = kind;
-  style.iconPlacement = 0;
-  style.alignment = alignment;
-  style.iconSize = 16;
-  style.iconGap = 8;
-  style.cornerRadius = 4;
-  style.horizontalPadding = padding;
-  style.pill = false;
-  style.accentWhenChecked = false;
-  style.markDefault = false;
-  style.enterClicks = true;
-  style.accentBorderOnHover = false;
-  style.focusStyle = Veltkit::ButtonFocusStyle::FocusFill;
-  style.focusInset = 3;
-  style.handCursor = hand_cursor;
-  return style;
-}
 
 COLORREF RoleColor(ColorRole role) {
   return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
@@ -65,7 +45,7 @@ BOOL DiskPromotionCard::Create(const RECT& rect, CWnd* parent, UINT id) {
 
   const RECT empty{};
   m_learnMore.Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, empty, this, kPromotionLearnMoreId);
-  m_learnMore.SetStyle(CardButtonStyle(Veltkit::ButtonKind::Link, 1, 6, true));
+  m_learnMore.SetStyle(FlatButtonLook(Veltkit::ButtonKind::Link, 1, 6, true));
   m_learnMore.SetSurfaceRole(ColorRole::ControlFill);
 
   m_toolTip.Create(this, TTS_ALWAYSTIP);
@@ -74,7 +54,7 @@ BOOL DiskPromotionCard::Create(const RECT& rect, CWnd* parent, UINT id) {
     Veltkit::CVeltButton& button = m_navigation[k];
     button.Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, empty, this,
                   static_cast<UINT>(kPromotionNavigationIds[k]));
-    button.SetStyle(CardButtonStyle(Veltkit::ButtonKind::Subtle, 0, 0, false));
+    button.SetStyle(FlatButtonLook(Veltkit::ButtonKind::Subtle, 0, 0, false));
     button.SetSurfaceRole(ColorRole::ControlFill);
     m_toolTip.AddTool(&button, L"");
   }

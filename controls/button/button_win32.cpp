@@ -36,7 +36,7 @@ void DrawBody(HDC dc, const RECT& rect, const ButtonColors& colors, float radius
   Gdiplus::Graphics graphics(dc);
   if (graphics.GetLastStatus() != Gdiplus::Ok) return;
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  UseHalfPixelOffset(graphics);
   Gdiplus::GraphicsPath body;
   AddRoundedRectPath(&body, static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(width),
                      static_cast<float>(height), radius);
@@ -201,7 +201,7 @@ void CVeltButton::DrawFocusRing(HDC dc, const RECT& rect, float radius) {
   Gdiplus::Graphics graphics(dc);
   if (graphics.GetLastStatus() != Gdiplus::Ok) return;
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  UseHalfPixelOffset(graphics);
   const COLORREF accent = palette_.GetColor(ColorRole::AccentStroke, theme);
   Gdiplus::Pen pen(Gdiplus::Color(kFocusRingAlpha, GetRValue(accent), GetGValue(accent), GetBValue(accent)),
                    ring.penWidth);

@@ -24,4 +24,14 @@ inline Gdiplus::Color ToOpaqueColor(COLORREF color) {
   return Gdiplus::Color(255, GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+// Pixel centres at half-integer coordinates (an outline at left + 0.5 on
+// the left pixel, at right - 0.5 on the right one), stated as the documented
+// offset of -0.5 in each direction rather than as PixelOffsetModeHalf: the
+// same pixels, also where the mode is ignored (Wine's GDI+ draws the right
+// and bottom lines of such an outline outside the shape).
+inline void UseHalfPixelOffset(Gdiplus::Graphics& graphics) {
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
+  graphics.TranslateTransform(-0.5f, -0.5f);
+}
+
 }  // namespace Veltkit

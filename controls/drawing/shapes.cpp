@@ -51,7 +51,7 @@ bool DrawShapeGdiplus(HDC dc, const RECT& rect, const ShapeStyle& style, bool el
   auto graphics = MakeGraphics(dc);
   if (!graphics) return false;
   graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  UseHalfPixelOffset(*graphics);
   const ShapeBox box = ComputeShapeBox(rect, has_border, style.border_width, style.inside_frame == 1, style.radius);
   Gdiplus::GraphicsPath path;
   if (ellipse) {
@@ -128,7 +128,7 @@ void FillRoundRect(HDC dc, const RECT& rect, int radius, COLORREF fill, COLORREF
   if (dc == nullptr || RectEmpty(rect)) return;
   if (auto graphics = MakeGraphics(dc)) {
     graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    graphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    UseHalfPixelOffset(*graphics);
     RECT box = rect;
     if (border_width > 0) InflateRect(&box, -(border_width / 2), -(border_width / 2));
     Gdiplus::GraphicsPath path;

@@ -47,7 +47,7 @@ TEST(Program, AnalysesAnImageAndExportsTheThreeFiles) {
 
   ASSERT_TRUE(ChooseFile(run, IDC_OPEN_IMAGE, image.path));
   ASSERT_TRUE(WaitFor([&] { return ItemText(run.window(), IDC_IMAGE_PATH) == L"镜像: " + image.path; }));
-  SendButtonPress(::GetDlgItem(run.window(), IDC_COLLECT_FILE_LIST));
+  SendButtonPress(FindItem(run.window(), IDC_COLLECT_FILE_LIST));
   PostButtonClick(run.window(), IDC_ANALYZE);
   ASSERT_TRUE(WaitForStatus(run, L"检测完成：1 个分区完成")) << ItemText(run.window(), IDC_STATUS).size();
   EXPECT_TRUE(ItemEnabled(run.window(), IDC_EXPORT_CSV));

@@ -13,11 +13,20 @@
 
 namespace qorvex::testing {
 
-// A button click as the dialog hears it (BN_CLICKED), posted.  Works for ids
-// that have no window too (the notification then carries no control).
+// A dialog's control by id: a child of the dialog, else the first
+// descendant with the id (controls inside a container window).
+HWND FindItem(HWND dialog, int id);
+
+// A button click (BN_CLICKED), posted to the button's parent as the button
+// sends it.  Works for ids that have no window too (the notification then
+// goes to the dialog and carries no control).
 void PostButtonClick(HWND dialog, int id);
-// Selects an entry of a combo box and tells the dialog (CBN_SELCHANGE).
+// Selects an entry of a combo box and tells its parent (CBN_SELCHANGE).
 void SelectComboEntry(HWND dialog, int id, int index);
+// Chooses item `item` of the library's navigation bar `bar` through the
+// bar's default-action message, as a screen reader would: the bar selects
+// it and notifies its parent.
+void SelectNavItem(HWND dialog, int bar, int item);
 // A check box or button pressed as by the mouse (BM_CLICK, sent).
 void SendButtonPress(HWND control);
 

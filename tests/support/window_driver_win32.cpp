@@ -4,14 +4,49 @@
 
 namespace qorvex::testing {
 
+namespace {
+
+struct ItemSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindItemById(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<ItemSearch*>(context);
+  if (::GetDlgCtrlID(window) != search->id) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND FindItem(HWND dialog, int id) {
+  if (HWND child = ::GetDlgItem(dialog, id)) return child;
+  // Parents come before their children, so a container's own id wins over
+  // an inner window that repeats it.
+  ItemSearch search{id, nullptr};
+  ::EnumChildWindows(dialog, FindItemById, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void PostButtonClick(HWND dialog, int id) {
-  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+  // To the button's parent, as the button itself sends it: a container
+  // between the button and the dialog passes it on.
+  HWND button = FindItem(dialog, id);
+  HWND parent = button != nullptr ? ::GetParent(button) : dialog;
+  ::PostMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 void SelectComboEntry(HWND dialog, int id, int index) {
-  HWND combo = ::GetDlgItem(dialog, id);
+  HWND combo = FindItem(dialog, id);
   ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  HWND parent = combo != nullptr ? ::GetParent(combo) : dialog;
+  ::PostMessageW(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+void SelectNavItem(HWND dialog, int bar, int item) {
+  static const UINT default_action = ::RegisterWindowMessageW(L"Veltkit.NavBar.DefaultAction.v1");
+  if (HWND nav = FindItem(dialog, bar)) ::PostMessageW(nav, default_action, static_cast<WPARAM>(item), 0);
 }
 
 void SendButtonPress(HWND control) { ::SendMessageW(control, BM_CLICK, 0, 0); }
@@ -24,13 +59,13 @@ std::wstring WindowText(HWND window) {
   return buffer.data();
 }
 
-std::wstring ItemText(HWND dialog, int id) { return WindowText(::GetDlgItem(dialog, id)); }
+std::wstring ItemText(HWND dialog, int id) { return WindowText(FindItem(dialog, id)); }
 
 void SetItemText(HWND dialog, int id, const std::wstring& text) {
-  ::SendMessageW(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  ::SendMessageW(FindItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-bool ItemEnabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+bool ItemEnabled(HWND dialog, int id) { return ::IsWindowEnabled(FindItem(dialog, id)) != FALSE; }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;

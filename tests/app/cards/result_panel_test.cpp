@@ -3,10 +3,13 @@
 #include <string>
 
 #include "app/cards/result_panel.h"
+#include "report/result_rows.h"
+#include "tests/app/shown_result.h"
 
 namespace {
 
 using qorvex::CapacityScreenStatus;
+using qorvex::CapacityWriteStatus;
 using qorvex::PartitionStatus;
 using qorvex::Severity;
 
@@ -299,6 +302,67 @@ TEST_F(ResultPanelTest, WriteVerificationCardAndButtons) {
   image.image_mode = true;
   image.english = false;
   EXPECT_EQ(DescribeResultPanel(image).write_card_text, L"镜像模式只读，不提供整盘覆盖验证。");
+}
+
+// After a write verification the card reads as the window composes it: the
+// headline is the status line of the result, and the tone comes from the
+// first issue row of the shown result, so that a user tells a disk that held
+// its capacity from one that did not and from a run that proved nothing.
+TEST_F(ResultPanelTest, EveryWriteVerificationOutcomeReachesTheCard) {
+  constexpr std::uint64_t kDeclared = 1ull << 30;
+  const struct {
+    const char* name;
+    CapacityWriteStatus status;
+    bool started;
+    bool cancelled;
+    std::uint64_t written;
+    const wchar_t* headline;
+    BadgeTone tone;
+  } cases[] = {
+      {"passed", CapacityWriteStatus::Passed, true, false, kDeclared, L"Whole-disk write/read verification passed",
+       BadgeTone::Info},
+      {"aliasing", CapacityWriteStatus::CapacityAliasing, true, false, kDeclared,
+       L"Capacity aliasing detected; overwritten data cannot be restored", BadgeTone::Error},
+      {"mismatch", CapacityWriteStatus::DataMismatch, true, false, kDeclared, L"Data mismatch; see report",
+       BadgeTone::Error},
+      {"read error", CapacityWriteStatus::ReadError, true, false, kDeclared / 2,
+       L"Write verification incomplete; see report", BadgeTone::Error},
+      {"write error", CapacityWriteStatus::WriteError, true, false, kDeclared / 2,
+       L"Write verification incomplete; see report", BadgeTone::Error},
+      {"stopped after writes began", CapacityWriteStatus::Rejected, true, false, 4096,
+       L"Write verification stopped; see report", BadgeTone::Error},
+      {"rejected before writing", CapacityWriteStatus::Rejected, false, false, 0,
+       L"Write verification rejected; see report", BadgeTone::Error},
+      {"cancelled", CapacityWriteStatus::Cancelled, true, true, kDeclared / 2,
+       L"Cancelled; result incomplete", BadgeTone::Warning},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_testing::ShownResult shown;
+    shown.operation = RunOperation::WriteVerification;
+    shown.run_cancelled = c.cancelled;
+    shown.write_result.status = c.status;
+    shown.write_result.destructive_write_started = c.started;
+    shown.write_result.declared_bytes = kDeclared;
+    shown.write_result.written_bytes = c.written;
+    shown.write_result.verified_bytes = c.status == CapacityWriteStatus::Passed ? kDeclared : 0;
+    // A failed run names where it failed; a cancelled one stopped in good order.
+    const bool failed = c.status != CapacityWriteStatus::Passed && c.status != CapacityWriteStatus::Cancelled;
+    if (failed && c.started) shown.write_result.first_error_offset = 8192;
+
+    ResultPanelInput input = Shown(ContentPage::Screening, RunOperation::WriteVerification);
+    input.run_cancelled = c.cancelled;
+    input.status_text = ReportStatusLine(shown.View(), true);
+    const std::vector<qorvex::ResultRow> issues =
+        qorvex::CollectIssueRows(CollectDisplayRows(shown.View(), qorvex::ReportLanguage::English));
+    if (!issues.empty()) input.first_issue_severity = issues.front().severity;
+    const ResultPanelTexts panel = DescribeResultPanel(input);
+    EXPECT_EQ(panel.headline, c.headline);
+    EXPECT_EQ(panel.tone, c.tone);
+    EXPECT_TRUE(Has(panel.text, L"Overwritten data cannot be restored")) << Narrow(panel.text);
+    // The overwrite is over: nothing offers it again.
+    EXPECT_FALSE(panel.review_enabled);
+  }
 }
 
 }  // namespace

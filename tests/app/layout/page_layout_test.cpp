@@ -114,6 +114,20 @@ TEST(PageLayout, NoControlOverlapsAnotherOrLeavesThePage) {
                 EXPECT_FALSE(Overlap(Visible(shown[i]), Visible(shown[j]))) << a << " and " << b;
               }
             }
+            // A control on a card stays inside its border: the labels and
+            // buttons paint their own background, which would cut the line.
+            const ContentCards& c = layout.cards;
+            for (const DipRect* card : {&c.target_card, &c.analysis_card, &c.screening_card, &c.main_panel,
+                                        &c.about_card, &c.notes_card, &c.write_card}) {
+              if (card->empty()) continue;
+              for (const ControlPlacement& p : shown) {
+                const DipRect r = Visible(p);
+                if (!Overlap(r, *card)) continue;
+                EXPECT_TRUE(r.x > card->x && r.right() < card->right() && r.y > card->y &&
+                            r.bottom() < card->bottom())
+                    << p.id << " crosses the border of the card at y " << card->y;
+              }
+            }
             // In pixels, too, everything stays inside the host.
             const int host_pixels = MulDiv(m.host_width, static_cast<int>(dpi), 96);
             for (const ControlPlacement& p : shown) {
@@ -146,8 +160,10 @@ TEST(PageLayout, AnalysisPageAt1000Dip) {
   EXPECT_EQ(layout.cards.target_badge, (DipRect{310, 176, 106, 24}));
   EXPECT_EQ(at[1116].rect, (DipRect{716, 187, 36, 36}));
   // Facts in four columns of (748 - 40) / 4 = 177.
-  EXPECT_EQ(at[1235].rect, (DipRect{40, 259, 167, 16}));
-  EXPECT_EQ(at[1204].rect, (DipRect{40 + 3 * 177, 275, 167, 20}));
+  // The row stands 3 DIP below the second separator (110 + 142, 1 DIP) and
+  // ends 3 DIP above the card's bottom border (110 + 184 - 1).
+  EXPECT_EQ(at[1235].rect, (DipRect{40, 256, 167, 16}));
+  EXPECT_EQ(at[1204].rect, (DipRect{40 + 3 * 177, 272, 167, 18}));
   // The analysis card at y 358.
   EXPECT_EQ(layout.cards.analysis_card, (DipRect{20, 358, 748, 180}));
   EXPECT_EQ(at[1019].rect, (DipRect{572, 486, 176, 36}));
@@ -311,12 +327,16 @@ TEST(PageLayout, SettingsAndHelpPages) {
 }
 
 TEST(PageLayout, PixelsAndDeviceRects) {
-  // PlaceControl's rectangle: each value scaled on its own, sizes at least 1.
+  // PlaceControl's rectangle: its edges scaled, sizes at least 1 DIP.
   const RECT placed = PlacementToPixels(DipRect{20, 110, 0, 7}, 30, 144);
   EXPECT_EQ(placed.left, 30);
   EXPECT_EQ(placed.top, 120);
-  EXPECT_EQ(placed.right, 30 + 2);  // 1 DIP at 144 DPI: 1.5 rounds up
-  EXPECT_EQ(placed.bottom, 120 + 11);
+  EXPECT_EQ(placed.right, 32);  // 21 DIP at 144 DPI: 31.5 rounds up
+  EXPECT_EQ(placed.bottom, 131);
+  // Neighbours that touch in DIP touch in pixels: 1102 ends where 1103 starts.
+  const RECT left = PlacementToPixels(DipRect{41, 0, 95, 30}, 0, 144);
+  const RECT right = PlacementToPixels(DipRect{136, 0, 65, 30}, 0, 144);
+  EXPECT_EQ(left.right, right.left);
   // The painter's rectangle: both edges scaled.
   const RECT card = ToDeviceRect(DipRect{20, 110, 748, 184}, 30, 144);
   EXPECT_EQ(card.left, 30);

@@ -42,7 +42,7 @@ TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [&](const MainDialogSession& session) {
     OpenImage(session, image.path);
-    qorvex::testing::SendButtonPress(::GetDlgItem(session.dialog(), IDC_COLLECT_FILE_LIST));
+    qorvex::testing::SendButtonPress(qorvex::testing::FindItem(session.dialog(), IDC_COLLECT_FILE_LIST));
     session.Click(IDC_ANALYZE);
     ASSERT_TRUE(session.WaitIdle());
     EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
@@ -57,16 +57,23 @@ TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
     session.Click(IDC_COPY);
     EXPECT_EQ(ClipboardText(), text_view);
 
-    // The JSON tab shows, and copies, the indented JSON.
-    HWND tabs = ::GetDlgItem(session.dialog(), IDC_REPORT_TABS);
-    ::SendMessageW(tabs, TCM_SETCURSEL, 3, 0);
-    NMHDR change{tabs, static_cast<UINT_PTR>(IDC_REPORT_TABS), TCN_SELCHANGE};
-    ::SendMessageW(session.dialog(), WM_NOTIFY, IDC_REPORT_TABS, reinterpret_cast<LPARAM>(&change));
-    session.Settle();
-    const std::wstring json_view = session.Text(IDC_TEXT_REPORT);
+    // "View full report" opens the Report page; its JSON segment shows, and
+    // copies, the indented JSON in the JSON view.
+    session.Click(IDC_VIEW_REPORT);
+    EXPECT_TRUE(::IsWindowVisible(qorvex::testing::FindItem(session.dialog(), IDC_ISSUE_LIST)));
+    HWND tabs = qorvex::testing::FindItem(session.dialog(), IDC_REPORT_TABS);
+    session.Click(IDC_VIEW_JSON);
+    EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 3);
+    EXPECT_TRUE(::IsWindowVisible(qorvex::testing::FindItem(session.dialog(), IDC_JSON_REPORT)));
+    const std::wstring json_view = session.Text(IDC_JSON_REPORT);
     EXPECT_EQ(json_view.rfind(L"{\r\n", 0), 0u) << qorvex::WideToUtf8(json_view.substr(0, 40));
     session.Click(IDC_COPY);
     EXPECT_EQ(ClipboardText(), json_view);
+    // The text segment shows the text report again.
+    session.Click(IDC_VIEW_TEXT);
+    EXPECT_TRUE(::IsWindowVisible(qorvex::testing::FindItem(session.dialog(), IDC_TEXT_REPORT)));
+    EXPECT_FALSE(::IsWindowVisible(qorvex::testing::FindItem(session.dialog(), IDC_JSON_REPORT)));
+    EXPECT_EQ(session.Text(IDC_TEXT_REPORT), text_view);
 
     // A new report language rebuilds both reports and returns to the summary view.
     session.Select(IDC_REPORT_LANGUAGE, 2);

@@ -13,17 +13,17 @@ TEST(MainDialogFrame, StartsInChineseWithTheTemplateInputsReady) {
   CSorvadeDlg dialog;
   const INT_PTR result = RunMainDialog(dialog, [](const MainDialogSession& session) {
     EXPECT_EQ(qorvex::testing::WindowText(session.dialog()), L"Sorvader 免费版");
-    EXPECT_EQ(session.Text(IDC_ANALYZE), L"分析");
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"开始检测");
     EXPECT_EQ(session.Text(IDC_TIMEOUT), L"5000");
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_CAPACITY_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_INTEGRITY_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_COLLECT_FILE_LIST), BM_GETCHECK, 0, 0),
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_CAPACITY_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_INTEGRITY_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_COLLECT_FILE_LIST), BM_GETCHECK, 0, 0),
               BST_UNCHECKED);
     for (int id : {IDC_CANCEL_TASK, IDC_COPY, IDC_EXPORT_TXT, IDC_EXPORT_JSON, IDC_EXPORT_CSV}) {
       EXPECT_FALSE(session.Enabled(id)) << id;
     }
     EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: (无)");
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_REPORT_TABS), TCM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_REPORT_TABS), TCM_GETITEMCOUNT, 0, 0), 4);
     // The first size is 1320 x 900 DIP (96 DPI here), inside the work area.
     RECT window{};
     ::GetWindowRect(session.dialog(), &window);
@@ -46,7 +46,7 @@ TEST(MainDialogFrame, EnterNeverClosesTheWindow) {
   RunMainDialog(dialog, [](const MainDialogSession& session) {
     // Without a target Enter asks for one, exactly as the Analyze button.
     session.Select(IDC_SELECT_BY, 1);
-    ::SendMessageW(::GetDlgItem(session.dialog(), IDC_TARGET), CB_RESETCONTENT, 0, 0);
+    ::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_TARGET), CB_RESETCONTENT, 0, 0);
     ::PostMessageW(session.dialog(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(session.DismissMessageBox(), L"请先选择磁盘或盘符");
     EXPECT_TRUE(::IsWindow(session.dialog()));

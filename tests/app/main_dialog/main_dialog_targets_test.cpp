@@ -16,7 +16,7 @@ using app_testing::RunMainDialog;
 using app_testing::TempImage;
 
 std::vector<std::wstring> TargetEntries(HWND dialog) {
-  HWND combo = ::GetDlgItem(dialog, IDC_TARGET);
+  HWND combo = qorvex::testing::FindItem(dialog, IDC_TARGET);
   std::vector<std::wstring> entries;
   const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
@@ -51,7 +51,7 @@ TEST(MainDialogTargets, SelectByListsDisksOrDriveLetters) {
       EXPECT_FALSE(session.Enabled(IDC_ANALYZE));
     }
     if (!letters.empty()) {
-      EXPECT_GE(::SendMessageW(::GetDlgItem(session.dialog(), IDC_TARGET), CB_GETCURSEL, 0, 0), 0);
+      EXPECT_GE(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_TARGET), CB_GETCURSEL, 0, 0), 0);
       EXPECT_TRUE(session.Enabled(IDC_ANALYZE));
     }
 
@@ -104,13 +104,13 @@ TEST(MainDialogTargets, AnImageReplacesTheListUntilRefresh) {
 TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [](const MainDialogSession& session) {
-    HWND combo = ::GetDlgItem(session.dialog(), IDC_TARGET);
+    HWND combo = qorvex::testing::FindItem(session.dialog(), IDC_TARGET);
     const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
     session.Select(IDC_UI_LANGUAGE, 1);
     EXPECT_EQ(qorvex::testing::WindowText(session.dialog()), L"Sorvader Free Edition");
-    EXPECT_EQ(session.Text(IDC_ANALYZE), L"Analyze");
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"Start analysis");
     EXPECT_EQ(session.Text(IDC_SELECT_BY_LABEL), L"Select by:");
-    EXPECT_EQ(session.Text(IDC_COLLECT_FILE_LIST), L"Collect file list (CSV)");
+    EXPECT_EQ(session.Text(IDC_COLLECT_FILE_LIST), L"Collect file list");
     EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"Image: (none)");
     EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
     for (const std::wstring& entry : TargetEntries(session.dialog())) EXPECT_TRUE(StartsWith(entry, L"Disk "));
@@ -121,8 +121,81 @@ TEST(MainDialogTargets, EnglishRelabelsTheWindowAndKeepsTheSelectedTarget) {
     // The report language keeps its entry across the change.
     session.Select(IDC_REPORT_LANGUAGE, 2);
     session.Select(IDC_UI_LANGUAGE, 0);
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(session.dialog(), IDC_REPORT_LANGUAGE), CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(session.Text(IDC_ANALYZE), L"分析");
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_REPORT_LANGUAGE), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(session.Text(IDC_ANALYZE), L"开始检测");
+    session.PressEscape();
+  });
+}
+
+// The target picker (dialog 104) as the picker button opens it.
+HWND OpenPicker(const MainDialogSession& session) {
+  qorvex::testing::PostButtonClick(session.dialog(), IDC_CHOOSE_TARGET);
+  return qorvex::testing::WaitForPopupTitled(session.ui_thread(), session.dialog(), L"选择检测目标");
+}
+
+// Selects a card of the picker's list and chooses it as Enter does.
+void ChooseInPicker(HWND picker, int index) {
+  ::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ::PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(MainDialogTargets, ThePickerButtonChoosesACardOrInImageModeAnImage) {
+  TempImage image(L"targets_picker.img", app_testing::Fat32Volume());
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    // Drive letters are the targets the virtual machine is sure to have.
+    session.Click(IDC_MODE_DRIVE_LETTER);
+    HWND combo = qorvex::testing::FindItem(session.dialog(), IDC_TARGET);
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+
+    // Cancel changes nothing; so does the card already chosen.
+    HWND picker = OpenPicker(session);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_GETCOUNT, 0, 0), count);
+    EXPECT_EQ(::SendMessageW(qorvex::testing::FindItem(picker, IDC_TARGET_LIST), LB_GETCURSEL, 0, 0), selected);
+    ::PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+    session.Settle();
+    EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
+    if (selected >= 0) {
+      picker = OpenPicker(session);
+      ASSERT_NE(picker, nullptr);
+      ChooseInPicker(picker, static_cast<int>(selected));
+      ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+      session.Settle();
+      EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), selected);
+    }
+    // Another card becomes the target list's selection, and the card shows it.
+    if (count >= 2) {
+      const int other = selected == 0 ? 1 : 0;
+      picker = OpenPicker(session);
+      ASSERT_NE(picker, nullptr);
+      ChooseInPicker(picker, other);
+      ASSERT_TRUE(qorvex::testing::WaitUntilClosed(picker));
+      session.Settle();
+      EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), other);
+      EXPECT_EQ(session.Text(IDC_STATUS), L"就绪");
+      EXPECT_EQ(session.Text(1223), TargetEntries(session.dialog())[static_cast<std::size_t>(other)]);
+    }
+    // The button's name for screen readers.
+    EXPECT_EQ(session.OnUi([](CSorvadeDlg& d) {
+      auto* button = static_cast<DiskTargetButton*>(
+          CWnd::FromHandlePermanent(qorvex::testing::FindItem(d.GetSafeHwnd(), IDC_CHOOSE_TARGET)));
+      return std::wstring(button->accessible_name().GetString());
+    }), L"更换检测目标");
+
+    // With an image chosen, the button chooses another image.
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
+    qorvex::testing::PostButtonClick(session.dialog(), IDC_CHOOSE_TARGET);
+    HWND open = session.Popup();
+    ASSERT_NE(open, nullptr);
+    EXPECT_NE(qorvex::testing::FileDialogNameField(open), nullptr);
+    ::PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(qorvex::testing::WaitUntilClosed(open));
+    session.Settle();
+    EXPECT_EQ(session.Text(IDC_IMAGE_PATH), L"镜像: " + image.path);
     session.PressEscape();
   });
 }

@@ -89,6 +89,24 @@ TEST_F(ButtonPaint, BodyByKindAndState) {
   }
 }
 
+// The outline of a standard button lies on the button's own edge pixels on
+// all four sides, and nothing is painted outside the button.
+TEST_F(ButtonPaint, TheOutlineRunsOnTheEdgePixelsOfAllFourSides) {
+  button.SetStyle(ButtonStyle{});
+  button.SendMessage(WM_MOUSELEAVE);
+  Canvas canvas(kWidth + 2 * kOffset, kHeight + 2 * kOffset, Hex(0xFF00FF));
+  Paint(canvas, 0);
+  const COLORREF stroke = GetThemeColor(ColorRole::Stroke, Theme::Light, nullptr);
+  const int middle_x = kOffset + kWidth / 2;
+  const int middle_y = kOffset + kHeight / 2;
+  EXPECT_EQ(canvas.Pixel(kOffset, middle_y), stroke);
+  EXPECT_EQ(canvas.Pixel(kOffset + kWidth - 1, middle_y), stroke);
+  EXPECT_EQ(canvas.Pixel(middle_x, kOffset), stroke);
+  EXPECT_EQ(canvas.Pixel(middle_x, kOffset + kHeight - 1), stroke);
+  EXPECT_EQ(canvas.Pixel(kOffset + kWidth, middle_y), Hex(0xFF00FF));
+  EXPECT_EQ(canvas.Pixel(middle_x, kOffset + kHeight), Hex(0xFF00FF));
+}
+
 TEST_F(ButtonPaint, CheckedSubtleButtonPaintsAsAccent) {
   ButtonStyle style;
   style.kind = ButtonKind::Subtle;

@@ -78,6 +78,23 @@ TEST_P(Shapes, BorderStaysInsideTheRectangle) {
   });
 }
 
+// A one-pixel outline lies on the shape's own edge pixels, all four sides
+// (GDI+ offsets by half a pixel for it; where GDI+ ignored that mode, the
+// right and bottom lines fell outside and were clipped away).
+TEST_P(Shapes, OnePixelOutlineOnAllFourEdges) {
+  Canvas canvas(60, 50);
+  DrawRoundRectShape(canvas.dc(), {10, 10, 50, 40}, {kGreen, kBlue, 1, 4, 1});
+  ExpectPixels(canvas, {
+      {10, 25, kBlue},
+      {49, 25, kBlue},
+      {30, 10, kBlue},
+      {30, 39, kBlue},
+      {11, 25, kGreen},
+      {48, 25, kGreen},
+      {30, 38, kGreen},
+  });
+}
+
 TEST_P(Shapes, RoundedCornersAndEllipses) {
   Canvas canvas(100, 50);
   DrawRoundRectShape(canvas.dc(), {0, 0, 40, 40}, {kRed, kNoColor, 0, 12, 1});

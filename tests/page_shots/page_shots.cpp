@@ -1,0 +1,220 @@
+// page_shots: pictures of every page of the real program for a person to
+// look at, taken from outside as a user would get there: the program is
+// started with no arguments, a FAT32 image is analysed and an image whose
+// halves repeat is screened, and each page (the Report page in each of its
+// four views) is captured after each run, in the light and dark themes and
+// in both interface languages.  Pages taller than the window are captured
+// again scrolled to their end.  Not run by CTest: scripts/screenshot-pages
+// runs it on a virtual display and turns the pictures into PNG files.
+//
+//   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]
+//   (SORVADER_EXE names the program; without a language and theme, all four)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "tests/app/test_images.h"
+#include "tests/e2e/program_run.h"
+#include "tests/support/window_driver.h"
+
+namespace {
+
+using namespace qorvex::testing;
+
+struct Scenario {
+  bool english;
+  bool dark;
+  bool narrow;  // the window at its minimum width, where the cards stack
+};
+
+// The window's pixels as the screen shows them, as a 24-bit BMP file.
+bool Capture(HWND window, const std::wstring& path) {
+  RECT rect{};
+  if (!::GetWindowRect(window, &rect)) return false;
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool written = false;
+  if (bitmap != nullptr) {
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD row = static_cast<DWORD>((width * 3 + 3) & ~3);
+    const DWORD image_bytes = row * static_cast<DWORD>(height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + image_bytes;
+    FILE* out = nullptr;
+    if (_wfopen_s(&out, path.c_str(), L"wb") == 0 && out != nullptr) {
+      written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+                std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+                std::fwrite(bits, 1, image_bytes, out) == image_bytes;
+      std::fclose(out);
+    }
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return written;
+}
+
+class Shooter {
+ public:
+  Shooter(const e2e::ProgramRun& run, std::wstring out, std::wstring prefix)
+      : run_(run), out_(std::move(out)), prefix_(std::move(prefix)) {}
+
+  HWND window() const { return run_.window(); }
+
+  // Lets the program handle what was posted and repaint.
+  void Settle(DWORD ms = 700) const {
+    ::Sleep(ms);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(window(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    ::Sleep(150);
+  }
+
+  void Shoot(const std::wstring& name) {
+    Settle();
+    const std::wstring path = out_ + L"\\" + prefix_ + L"-" + name + L".bmp";
+    std::fwprintf(stdout, L"%ls %ls\n", Capture(window(), path) ? L"shot" : L"FAILED", path.c_str());
+    std::fflush(stdout);
+  }
+
+  // The page at its top and, when it scrolls, at its end.
+  void ShootPage(const std::wstring& name) {
+    Shoot(name);
+    HWND bar = FindItem(window(), IDC_CONTENT_SCROLLBAR);
+    if (bar == nullptr || !::IsWindowVisible(bar)) return;
+    ::PostMessageW(window(), WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(bar));
+    Shoot(name + L"-end");
+    ::PostMessageW(window(), WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(bar));
+  }
+
+  void ShowPage(int page) {
+    SelectNavItem(window(), page < 3 ? IDC_NAV_PRIMARY : IDC_NAV_SECONDARY, page);
+    Settle(300);
+  }
+
+  // Every page; the Report page in its four views.
+  void ShootEveryPage(const std::wstring& phase) {
+    static const wchar_t* const kPages[] = {L"analysis", L"screening", L"report", L"settings", L"help"};
+    for (int page = 0; page < 5; ++page) {
+      ShowPage(page);
+      if (page != 2) {
+        ShootPage(phase + L"-" + kPages[page]);
+        continue;
+      }
+      static const wchar_t* const kViews[] = {L"summary", L"issues", L"text", L"json"};
+      for (int view = 0; view < 4; ++view) {
+        PostButtonClick(window(), IDC_VIEW_SUMMARY + view);
+        ShootPage(phase + L"-report-" + kViews[view]);
+      }
+      PostButtonClick(window(), IDC_VIEW_SUMMARY);
+    }
+  }
+
+  bool OpenImage(const std::wstring& path) {
+    PostButtonClick(window(), IDC_OPEN_IMAGE);
+    HWND file_dialog = WaitForPopup(run_.ui_thread(), window());
+    return file_dialog != nullptr && AnswerFileDialog(file_dialog, path) && WaitUntilClosed(file_dialog);
+  }
+
+  // Starts a run and waits for its result (Copy comes on with it).
+  bool Run(int command) {
+    PostButtonClick(window(), command);
+    Settle(300);
+    return WaitFor([&] { return ItemEnabled(window(), IDC_COPY); }, 60000);
+  }
+
+ private:
+  const e2e::ProgramRun& run_;
+  std::wstring out_;
+  std::wstring prefix_;
+};
+
+bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
+  std::wstring prefix = scenario.english ? L"en" : L"zh";
+  prefix += scenario.dark ? L"-dark" : L"-light";
+  if (scenario.narrow) prefix += L"-narrow";
+
+  app_testing::TempImage fat32(L"shots_fat32.img", app_testing::Fat32Volume());
+  app_testing::TempImage halves(L"shots_halves.img", app_testing::RepeatingHalves());
+  if (!fat32.written || !halves.written) return false;
+  e2e::ProgramRun run;
+  if (!run.started()) {
+    std::fprintf(stderr, "the program did not start (SORVADER_EXE)\n");
+    return false;
+  }
+  Shooter shooter(run, out, prefix);
+  HWND window = run.window();
+  if (scenario.narrow) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ::SetWindowPos(window, nullptr, 0, 0, 900, 720, SWP_NOMOVE | SWP_NOZORDER);
+  }
+
+  // Settings first, as a user would: the theme and the language.
+  shooter.ShowPage(3);
+  SelectComboEntry(window, IDC_THEME_MODE, scenario.dark ? 2 : 1);
+  shooter.Settle();
+  if (scenario.english) {
+    SelectComboEntry(window, IDC_UI_LANGUAGE, 1);
+    shooter.Settle();
+  }
+  shooter.ShowPage(0);
+  shooter.ShootPage(L"0-start");
+
+  bool ok = shooter.OpenImage(fat32.path);
+  SendButtonPress(FindItem(window, IDC_COLLECT_FILE_LIST));
+  ok = ok && shooter.Run(IDC_ANALYZE);
+  if (ok) shooter.ShootEveryPage(L"1-after-analysis");
+
+  shooter.ShowPage(1);
+  ok = ok && shooter.OpenImage(halves.path);
+  ok = ok && shooter.Run(IDC_SCREEN_CAPACITY);
+  if (ok) shooter.ShootEveryPage(L"2-after-screening");
+
+  ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  run.WaitForExit();
+  if (!ok) std::fprintf(stderr, "%ls: a step did not complete\n", prefix.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]\n");
+    return 2;
+  }
+  const std::wstring out = argv[1];
+  std::vector<bool> languages = {false, true};
+  std::vector<bool> themes = {false, true};
+  bool narrow = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::wstring word = argv[i];
+    if (word == L"english" || word == L"chinese") languages = {word == L"english"};
+    if (word == L"light" || word == L"dark") themes = {word == L"dark"};
+    if (word == L"narrow") narrow = true;
+  }
+  bool all = true;
+  for (bool english : languages) {
+    for (bool dark : themes) all = ShootScenario(out, Scenario{english, dark, narrow}) && all;
+  }
+  return all ? 0 : 1;
+}
