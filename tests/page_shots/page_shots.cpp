@@ -4,7 +4,7 @@
 // halves repeat is screened, and each page (the Report page in each of its
 // four views) is captured after each run, in the light and dark themes and
 // in both interface languages.  Pages taller than the window are captured
-// again scrolled to their end.  Not run by CTest: scripts/screenshot-pages
+// again scrolled to their end.  Not run by CTest: scripts/screenshot --pages
 // runs it on a virtual display and turns the pictures into PNG files.
 //
 //   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]
