@@ -77,6 +77,22 @@ std::string DisplayResult(const ordered_json& report, const std::string& key) {
   return {};
 }
 
+// Chooses the image in the open dialog, presses `command` and waits for the
+// status that starts with `done`.
+void RunOnImage(const e2e::ProgramRun& run, const TempImage& image, int command, const std::wstring& done) {
+  ASSERT_TRUE(image.written);
+  ASSERT_TRUE(run.started()) << "SORVADER_EXE must name the program";
+  ASSERT_TRUE(run.OpenImage(image.path));
+  PostButtonClick(run.window(), command);
+  ASSERT_TRUE(run.WaitForStatus(done)) << run.Status().size();
+}
+
+// Presses `command`, saves to `path` and waits for the status that says so.
+void Export(const e2e::ProgramRun& run, int command, const std::wstring& path, const std::wstring& done) {
+  ASSERT_TRUE(run.ChooseFile(command, path));
+  ASSERT_TRUE(run.WaitForStatus(done));
+}
+
 TEST(Program, AnalysesAnImageAndExportsTheThreeFiles) {
   const std::vector<std::uint8_t> volume = app_testing::Fat32Volume();
   TempImage image(L"e2e_fat32.img", volume);
@@ -94,12 +110,9 @@ TEST(Program, AnalysesAnImageAndExportsTheThreeFiles) {
   ASSERT_TRUE(run.WaitForStatus(L"检测完成：1 个分区完成")) << run.Status().size();
   EXPECT_TRUE(ItemEnabled(run.window(), IDC_EXPORT_CSV));
 
-  ASSERT_TRUE(run.ChooseFile(IDC_EXPORT_TXT, txt.path));
-  ASSERT_TRUE(run.WaitForStatus(L"已导出 TXT"));
-  ASSERT_TRUE(run.ChooseFile(IDC_EXPORT_JSON, json.path));
-  ASSERT_TRUE(run.WaitForStatus(L"已导出 JSON"));
-  ASSERT_TRUE(run.ChooseFile(IDC_EXPORT_CSV, csv.path));
-  ASSERT_TRUE(run.WaitForStatus(L"已导出 CSV"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_TXT, txt.path, L"已导出 TXT"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_JSON, json.path, L"已导出 JSON"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_CSV, csv.path, L"已导出 CSV"));
 
   // Idle, Esc ends the program.
   ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -191,18 +204,12 @@ TEST(Program, AnalysesAnImageAndExportsTheThreeFiles) {
 
 TEST(Program, AnalysesAnNtfsImage) {
   TempImage image(L"e2e_ntfs.img", app_testing::NtfsVolume());
-  ASSERT_TRUE(image.written);
   TempFile json(L"e2e_ntfs.json");
   e2e::ProgramRun run;
-  ASSERT_TRUE(run.started()) << "SORVADER_EXE must name the program";
-
-  ASSERT_TRUE(run.OpenImage(image.path));
-  PostButtonClick(run.window(), IDC_ANALYZE);
-  ASSERT_TRUE(run.WaitForStatus(L"检测完成：1 个分区完成")) << run.Status().size();
+  ASSERT_NO_FATAL_FAILURE(RunOnImage(run, image, IDC_ANALYZE, L"检测完成：1 个分区完成"));
   // No file list was collected: the inventory is not offered.
   EXPECT_FALSE(ItemEnabled(run.window(), IDC_EXPORT_CSV));
-  ASSERT_TRUE(run.ChooseFile(IDC_EXPORT_JSON, json.path));
-  ASSERT_TRUE(run.WaitForStatus(L"已导出 JSON"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_JSON, json.path, L"已导出 JSON"));
   ::PostMessageW(run.window(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(run.WaitForExit());
 
@@ -225,14 +232,9 @@ TEST(Program, AnalysesAnNtfsImage) {
 
 TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {
   TempImage image(L"e2e_halves.img", app_testing::RepeatingHalves());
-  ASSERT_TRUE(image.written);
   TempFile json(L"e2e_screening.json");
   e2e::ProgramRun run;
-  ASSERT_TRUE(run.started()) << "SORVADER_EXE must name the program";
-
-  ASSERT_TRUE(run.OpenImage(image.path));
-  PostButtonClick(run.window(), IDC_SCREEN_CAPACITY);
-  ASSERT_TRUE(run.WaitForStatus(L"只读筛查发现疑似扩容迹象"));
+  ASSERT_NO_FATAL_FAILURE(RunOnImage(run, image, IDC_SCREEN_CAPACITY, L"只读筛查发现疑似扩容迹象"));
   // An image never offers the whole-disk write test: "Review conditions"
   // stays off, and pressed anyway it opens nothing.
   EXPECT_FALSE(ItemEnabled(run.window(), IDC_WRITE_VERIFICATION));
@@ -240,8 +242,7 @@ TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {
   EXPECT_EQ(run.Popup(800), nullptr);
 
   // The screening's JSON: the image as target, the verdict with its period.
-  ASSERT_TRUE(run.ChooseFile(IDC_EXPORT_JSON, json.path));
-  ASSERT_TRUE(run.WaitForStatus(L"已导出 JSON"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_JSON, json.path, L"已导出 JSON"));
   const ordered_json parsed = ParseJsonReport(FileText(json.path));
   ASSERT_TRUE(parsed.is_object());
   EXPECT_EQ(parsed["target"], WideToUtf8(L"镜像: " + image.path));
