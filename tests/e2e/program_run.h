@@ -1,4 +1,5 @@
-// The real program, started with no arguments, and its main window.
+// The real program, started with no arguments, its main window, and the
+// steps a user takes in it, driven from outside through window messages.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,23 @@ class ProgramRun {
   DWORD ui_thread() const { return info_.dwThreadId; }
   // Waits for the process to end; true when it did.
   bool WaitForExit(DWORD timeoutMs = 15000);
+
+  // Lets the program handle what was posted to it and repaint.
+  void Settle(DWORD ms = 300) const;
+  // Shows page 0 to 4 (Analysis, Screening, Report, Settings, Help) through
+  // the navigation bars.
+  void ShowPage(int page) const;
+  // The status line's text.
+  std::wstring Status() const;
+  // Waits until the status line starts with `start`.
+  bool WaitForStatus(const std::wstring& start, DWORD timeoutMs = 30000) const;
+  // Presses `command` and answers the file dialog it opens with `path`.
+  bool ChooseFile(int command, const std::wstring& path) const;
+  // Chooses an image in the open dialog and waits until the window shows it.
+  bool OpenImage(const std::wstring& path) const;
+  // The first dialog other than the main window that the program opens
+  // (a message box, the picker, a file dialog); null when none comes.
+  HWND Popup(DWORD timeoutMs = 10000) const;
 
  private:
   PROCESS_INFORMATION info_{};

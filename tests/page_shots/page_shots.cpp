@@ -4,7 +4,7 @@
 // halves repeat is screened, and each page (the Report page in each of its
 // four views) is captured after each run, in the light and dark themes and
 // in both interface languages.  Pages taller than the window are captured
-// again scrolled to their end.  Not run by CTest: scripts/screenshot-pages
+// again scrolled to their end.  Not run by CTest: scripts/screenshot --pages
 // runs it on a virtual display and turns the pictures into PNG files.
 //
 //   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]
@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/app/test_images.h"
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/window_pixels.h"
 #include "tests/support/window_driver.h"
 
 namespace {
@@ -32,44 +33,24 @@ struct Scenario {
 
 // The window's pixels as the screen shows them, as a 24-bit BMP file.
 bool Capture(HWND window, const std::wstring& path) {
-  RECT rect{};
-  if (!::GetWindowRect(window, &rect)) return false;
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool written = false;
-  if (bitmap != nullptr) {
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD row = static_cast<DWORD>((width * 3 + 3) & ~3);
-    const DWORD image_bytes = row * static_cast<DWORD>(height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    file.bfSize = file.bfOffBits + image_bytes;
-    FILE* out = nullptr;
-    if (_wfopen_s(&out, path.c_str(), L"wb") == 0 && out != nullptr) {
-      written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-                std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-                std::fwrite(bits, 1, image_bytes, out) == image_bytes;
-      std::fclose(out);
-    }
-    ::SelectObject(memory, previous);
-    ::DeleteObject(bitmap);
-  }
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
+  e2e::WindowPixels pixels;
+  if (!e2e::CaptureWindow(window, &pixels)) return false;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = pixels.width;
+  header.biHeight = pixels.height;  // bottom-up, as the rows are
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.bgr.size());
+  FILE* out = nullptr;
+  if (_wfopen_s(&out, path.c_str(), L"wb") != 0 || out == nullptr) return false;
+  const bool written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                       std::fwrite(pixels.bgr.data(), 1, pixels.bgr.size(), out) == pixels.bgr.size();
+  std::fclose(out);
   return written;
 }
 
@@ -83,9 +64,7 @@ class Shooter {
   // Lets the program handle what was posted and repaint.
   void Settle(DWORD ms = 700) const {
     ::Sleep(ms);
-    DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(window(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-    ::Sleep(150);
+    run_.Settle(150);
   }
 
   void Shoot(const std::wstring& name) {
@@ -106,7 +85,7 @@ class Shooter {
   }
 
   void ShowPage(int page) {
-    SelectNavItem(window(), page < 3 ? IDC_NAV_PRIMARY : IDC_NAV_SECONDARY, page);
+    run_.ShowPage(page);
     Settle(300);
   }
 
@@ -128,11 +107,7 @@ class Shooter {
     }
   }
 
-  bool OpenImage(const std::wstring& path) {
-    PostButtonClick(window(), IDC_OPEN_IMAGE);
-    HWND file_dialog = WaitForPopup(run_.ui_thread(), window());
-    return file_dialog != nullptr && AnswerFileDialog(file_dialog, path) && WaitUntilClosed(file_dialog);
-  }
+  bool OpenImage(const std::wstring& path) { return run_.OpenImage(path); }
 
   // Starts a run and waits for its result (Copy comes on with it).
   bool Run(int command) {
