@@ -36,7 +36,7 @@ TEST(ReadTaskRefusals, ARefusedStartShowsWhyAndKeepsTheShownResult) {
     // Drive letters, and one entry whose index lies beyond the volume list,
     // as an entry of a list that changed since it was filled.
     session.Select(IDC_SELECT_BY, 1);
-    HWND target = ::GetDlgItem(session.dialog(), IDC_TARGET);
+    HWND target = qorvex::testing::FindItem(session.dialog(), IDC_TARGET);
     const LRESULT stale = ::SendMessageW(target, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Q: [STALE] FAT32"));
     ASSERT_GE(stale, 0);
     ::SendMessageW(target, CB_SETITEMDATA, stale, 100000);
