@@ -107,6 +107,9 @@ public:
   UiInvoker(const UiInvoker&) = delete;
   UiInvoker& operator=(const UiInvoker&) = delete;
   void Run(const std::function<void()>& work) const;
+  // Waits until the UI thread has handled what was posted to it before this
+  // call (Run's sent message would overtake it); false after timeoutMs.
+  bool Flush(DWORD timeoutMs = 15000) const;
   DWORD ui_thread() const { return thread_; }
 
 private:

@@ -323,10 +323,15 @@ bool SaveBitmap(const Capture& capture, const std::wstring& path) {
 namespace {
 
 const UINT kRunMessage = WM_APP + 0x3A1;
+const UINT kFlushMessage = WM_APP + 0x3A2;
 
 LRESULT CALLBACK InvokerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kRunMessage) {
     (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
+  }
+  if (message == kFlushMessage) {
+    ::SetEvent(reinterpret_cast<HANDLE>(lParam));
     return 0;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
@@ -360,6 +365,21 @@ void UiInvoker::Run(const std::function<void()>& work) const {
   // modal loop; the time-out keeps a stuck UI thread from hanging the test.
   DWORD_PTR ignored = 0;
   ::SendMessageTimeoutW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&work), SMTO_NORMAL, 15000, &ignored);
+}
+
+bool UiInvoker::Flush(DWORD timeoutMs) const {
+  if (::GetCurrentThreadId() == thread_) return true;
+  HANDLE handled = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (handled == nullptr) return false;
+  // Posted behind everything already in the UI thread's queue, so handled after it.
+  if (!::PostMessageW(window_, kFlushMessage, 0, reinterpret_cast<LPARAM>(handled))) {
+    ::CloseHandle(handled);
+    return false;
+  }
+  // A stuck UI thread keeps the event: the message may still arrive and set it.
+  if (::WaitForSingleObject(handled, timeoutMs) != WAIT_OBJECT_0) return false;
+  ::CloseHandle(handled);
+  return true;
 }
 
 HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeoutMs, HWND other) {
@@ -430,6 +450,7 @@ INT_PTR RunModalOnDialog(const std::function<INT_PTR()>& modal,
 }
 
 void SettleUi(const UiInvoker& invoker) {
+  invoker.Flush();
   for (int i = 0; i < 5; ++i) {
     ::Sleep(40);
     invoker.Run([] {});

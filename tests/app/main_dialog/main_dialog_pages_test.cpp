@@ -140,10 +140,13 @@ TEST(MainDialogPages, TheMovedControlsDrivenByMouseAndKeysReachTheirHandlers) {
     EXPECT_EQ(session.Text(1223), fat32.path);
     EXPECT_EQ(session.Text(1233), L"只读镜像");
 
-    // A click on "Start analysis" runs the analysis of that image.
+    // A click on "Start analysis" runs the analysis of that image. The window
+    // takes the pointer's clicks again once it is active after the file dialog;
+    // the click reaches it through the input queue, behind any check made here.
+    qorvex::testing::WaitFor([&] { return ::GetForegroundWindow() == session.dialog(); }, 5000);
     ClickCentre(session, FindItem(session.dialog(), IDC_ANALYZE));
-    ASSERT_TRUE(session.WaitIdle());
-    EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
+    ASSERT_TRUE(qorvex::testing::WaitFor(
+        [&] { return session.OnUi([](CSorvadeDlg& d) { return d.HasResult() && !d.IsBusy(); }); }, 30000));
     EXPECT_EQ(session.Text(1210), L"检测完成");
 
     // A click on "Scan settings" opens the Settings page, where the arrow

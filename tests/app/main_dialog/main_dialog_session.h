@@ -48,6 +48,8 @@ class MainDialogSession {
   }
   // Waits until the run's result has been taken in.
   bool WaitIdle(DWORD timeoutMs = 30000) const {
+    // A click posted just before must start its run before "idle" can mean "done".
+    invoker_.Flush();
     return qorvex::testing::WaitFor([&] { return !Busy(); }, timeoutMs);
   }
 
