@@ -2,6 +2,7 @@
 // behind the page controls (background, cards, icon tiles, badge, banner,
 // logo), drawn from the rectangles the last layout pass left and the colours
 // of the theme in force at paint time.
+#include "app/common/theme_color.h"
 #include "app/layout/page_metrics.h"
 #include "app/main_dialog/sorvader_dlg.h"
 #include "controls/drawing/dc_guards.h"
@@ -16,10 +17,6 @@ namespace {
 
 using Veltkit::ColorRole;
 namespace VectorIcon = Veltkit::VectorIcon;
-
-COLORREF RoleColor(ColorRole role) {
-  return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
 
 void FillRect(CDC* dc, int x, int y, int width, int height, COLORREF color) {
   if (width <= 0 || height <= 0) return;
@@ -58,7 +55,7 @@ void CSorvadeDlg::OnPaint() {
   GetClientRect(&client);
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
   const int width_dip = ::MulDiv(client.Width(), 96, static_cast<int>(dpi));
-  const COLORREF stroke = RoleColor(ColorRole::Stroke);
+  const COLORREF stroke = CurrentThemeColor(ColorRole::Stroke);
   const int nav_line = width_dip < 900 ? 24 : (width_dip < 1000 ? 126 : 156);
   FillRect(&dc, ScaleDip(20), GetTitleBarHeight() + ScaleDip(219), ScaleDip(nav_line), 1, stroke);
   FillRect(&dc, 0, client.bottom - ScaleDip(width_dip < 520 ? 72 : 38), client.Width(), 1, stroke);
@@ -87,17 +84,17 @@ void CSorvadeDlg::PaintContent(CDC* dc) {
   if (!m_uiBuilt || dc == nullptr) return;
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
   auto s = [this](int dip) { return ScaleDip(dip); };
-  const COLORREF stroke = RoleColor(ColorRole::Stroke);
-  const COLORREF accent = RoleColor(ColorRole::AccentFill);
-  const COLORREF selection = RoleColor(ColorRole::SelectionBackground);
-  const COLORREF secondary = RoleColor(ColorRole::TextSecondary);
+  const COLORREF stroke = CurrentThemeColor(ColorRole::Stroke);
+  const COLORREF accent = CurrentThemeColor(ColorRole::AccentFill);
+  const COLORREF selection = CurrentThemeColor(ColorRole::SelectionBackground);
+  const COLORREF secondary = CurrentThemeColor(ColorRole::TextSecondary);
   // A 1-DIP line from left over width at y (pixels).
   auto line = [&](int left, int y, int width) { FillRect(dc, left, y, width, std::max(s(1), 1), stroke); };
 
   // 1-2. The background and the cards.
   FillRect(dc, m_hostRect.left, m_hostRect.top, m_hostRect.Width(), m_hostRect.Height(),
-           RoleColor(ColorRole::LayerBackground));
-  const COLORREF card_fill = RoleColor(ColorRole::ControlFill);
+           CurrentThemeColor(ColorRole::LayerBackground));
+  const COLORREF card_fill = CurrentThemeColor(ColorRole::ControlFill);
   for (const CRect* card : {&m_targetCardRect, &m_analysisCardRect, &m_screeningCardRect, &m_mainPanelRect,
                             &m_aboutCardRect, &m_notesCardRect, &m_writeCardRect}) {
     DrawRoundedPanel(dc, card, card_fill, stroke, 7);
@@ -116,7 +113,7 @@ void CSorvadeDlg::PaintContent(CDC* dc) {
     const bool narrow = card.Width() < s(680);
     DrawRoundedPanel(dc, &m_targetBadgeRect, selection, stroke, 5);
     const CRect group(card.left + s(18), card.top + s(10), card.left + s(narrow ? 200 : 274), card.top + s(44));
-    DrawRoundedPanel(dc, &group, RoleColor(ColorRole::WindowBackground), stroke, 6);
+    DrawRoundedPanel(dc, &group, CurrentThemeColor(ColorRole::WindowBackground), stroke, 6);
     line(card.left + s(1), card.top + s(52), card.Width() - s(2));
     const CRect tile(card.left + s(20), card.top + s(66), card.left + s(78), card.top + s(124));
     DrawRoundedPanel(dc, &tile, selection, selection, 14);
@@ -170,7 +167,7 @@ void CSorvadeDlg::PaintContent(CDC* dc) {
   }
 
   if (!m_emptyIconRect.IsRectEmpty()) {
-    DrawRoundedPanel(dc, &m_emptyIconRect, RoleColor(ColorRole::WindowBackground), stroke, 62);
+    DrawRoundedPanel(dc, &m_emptyIconRect, CurrentThemeColor(ColorRole::WindowBackground), stroke, 62);
     CRect icon = m_emptyIconRect;
     icon.DeflateRect(s(14), s(14));
     DrawVector(dc, icon, m_page == ContentPage::Screening ? VectorIcon::Search : VectorIcon::HardDrive, secondary,

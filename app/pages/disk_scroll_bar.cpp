@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/theme_color.h"
 #include "controls/drawing/cdc_bridge.h"
 #include "controls/drawing/dc_guards.h"
 #include "controls/drawing/double_buffer.h"
@@ -25,15 +26,11 @@ struct BarColors {
   COLORREF disabled_arrow;
 };
 
-COLORREF RoleColor(ColorRole role) {
-  return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
-
 BarColors CurrentColors() {
   const bool hc = Veltkit::CThemeManager::IsHighContrast();
-  return {hc, hc ? GetSysColor(COLOR_SCROLLBAR) : RoleColor(ColorRole::LayerBackground),
-          hc ? GetSysColor(COLOR_BTNTEXT) : RoleColor(ColorRole::TextSecondary),
-          hc ? GetSysColor(COLOR_GRAYTEXT) : RoleColor(ColorRole::TextDisabled)};
+  return {hc, hc ? GetSysColor(COLOR_SCROLLBAR) : CurrentThemeColor(ColorRole::LayerBackground),
+          hc ? GetSysColor(COLOR_BTNTEXT) : CurrentThemeColor(ColorRole::TextSecondary),
+          hc ? GetSysColor(COLOR_GRAYTEXT) : CurrentThemeColor(ColorRole::TextDisabled)};
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
@@ -246,16 +243,16 @@ void DiskScrollBar::PaintScrollBar(CDC* cdc) {
   if (!geometry.usable) return;
 
   const RECT pill = ThumbPillRect(geometry, Veltkit::ScaleForWindow(4, m_hWnd));
-  COLORREF fill = RoleColor(ColorRole::TextDisabled);
+  COLORREF fill = CurrentThemeColor(ColorRole::TextDisabled);
   if (colors.high_contrast) {
     fill = GetSysColor(COLOR_BTNTEXT);
   } else if (m_pressedPart == ScrollBarPart::Thumb) {
-    fill = RoleColor(ColorRole::AccentFill);
+    fill = CurrentThemeColor(ColorRole::AccentFill);
   } else if (m_hotPart == ScrollBarPart::Thumb) {
-    fill = RoleColor(ColorRole::TextPrimary);
+    fill = CurrentThemeColor(ColorRole::TextPrimary);
   }
   const bool focused = ::GetFocus() == m_hWnd;
-  const COLORREF outline = focused && !colors.high_contrast ? RoleColor(ColorRole::AccentFill) : fill;
+  const COLORREF outline = focused && !colors.high_contrast ? CurrentThemeColor(ColorRole::AccentFill) : fill;
   GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
   GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, outline));
   if (!brush || !pen) return;
@@ -273,7 +270,7 @@ void DiskScrollBar::DrawArrow(CDC* cdc, const ScrollBarGeometry& geometry, Scrol
   const bool lit = geometry.usable && (part == m_hotPart || part == m_pressedPart);
   if (lit) {
     FillSolid(dc, box,
-              colors.high_contrast ? GetSysColor(COLOR_HIGHLIGHT) : RoleColor(ColorRole::SelectionBackground));
+              colors.high_contrast ? GetSysColor(COLOR_HIGHLIGHT) : CurrentThemeColor(ColorRole::SelectionBackground));
   }
   COLORREF line = geometry.usable ? colors.arrow : colors.disabled_arrow;
   if (colors.high_contrast && lit) line = GetSysColor(COLOR_HIGHLIGHTTEXT);

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/common/theme_color.h"
 #include "app/picker/picker_metrics.h"
 #include "controls/drawing/dc_guards.h"
 #include "controls/drawing/shapes.h"
@@ -16,10 +17,6 @@ namespace {
 using Veltkit::ColorRole;
 using Veltkit::GdiObject;
 using Veltkit::SelectGuard;
-
-COLORREF RoleColor(ColorRole role) {
-  return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
 
 void DrawLine(HDC dc, const std::wstring& text, RECT rect, UINT alignment) {
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
@@ -62,7 +59,7 @@ LRESULT DiskTargetList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) {
     RECT client{};
     GetClientRect(&client);
-    Veltkit::FillSolidRect(reinterpret_cast<HDC>(wParam), client, RoleColor(ColorRole::WindowBackground));
+    Veltkit::FillSolidRect(reinterpret_cast<HDC>(wParam), client, CurrentThemeColor(ColorRole::WindowBackground));
     return 1;
   }
   const LRESULT answer = CListBox::WindowProc(message, wParam, lParam);
@@ -100,7 +97,7 @@ void DiskTargetList::MeasureItem(LPMEASUREITEMSTRUCT measure_item) {
 void DiskTargetList::DrawItem(LPDRAWITEMSTRUCT draw_item) {
   if (draw_item == nullptr || draw_item->hDC == nullptr) return;
   HDC dc = draw_item->hDC;
-  Veltkit::FillSolidRect(dc, draw_item->rcItem, RoleColor(ColorRole::WindowBackground));
+  Veltkit::FillSolidRect(dc, draw_item->rcItem, CurrentThemeColor(ColorRole::WindowBackground));
   if (m_items == nullptr || draw_item->itemID >= m_items->size()) return;  // also the empty list's focus (-1)
   const TargetListItem& item = (*m_items)[draw_item->itemID];
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
@@ -118,28 +115,28 @@ void DiskTargetList::DrawItem(LPDRAWITEMSTRUCT draw_item) {
 
   {
     GdiObject<HPEN> pen(::CreatePen(PS_SOLID, Veltkit::ScaleForDpi(1, dpi),
-                                    RoleColor(selected ? ColorRole::AccentFill : ColorRole::Stroke)));
+                                    CurrentThemeColor(selected ? ColorRole::AccentFill : ColorRole::Stroke)));
     GdiObject<HBRUSH> brush(
-        ::CreateSolidBrush(RoleColor(selected ? ColorRole::SelectionBackground : ColorRole::ControlFill)));
+        ::CreateSolidBrush(CurrentThemeColor(selected ? ColorRole::SelectionBackground : ColorRole::ControlFill)));
     SelectGuard pen_in(dc, pen.get());
     SelectGuard brush_in(dc, brush.get());
     ::RoundRect(dc, card.card.left, card.card.top, card.card.right, card.card.bottom, card.corner, card.corner);
   }
   Veltkit::DrawIcon(dc, &card.icon, Veltkit::IconDescriptor::FromVectorIcon(Veltkit::VectorIcon::HardDrive),
-                    high_contrast_selected ? highlight_text : RoleColor(ColorRole::AccentFill),
+                    high_contrast_selected ? highlight_text : CurrentThemeColor(ColorRole::AccentFill),
                     static_cast<std::int32_t>(dpi), true);
 
   ::SetBkMode(dc, TRANSPARENT);
-  Veltkit::FillSolidRect(dc, card.badge, RoleColor(ColorRole::WindowBackground));
-  ::SetTextColor(dc, RoleColor(ColorRole::TextSecondary));
+  Veltkit::FillSolidRect(dc, card.badge, CurrentThemeColor(ColorRole::WindowBackground));
+  ::SetTextColor(dc, CurrentThemeColor(ColorRole::TextSecondary));
   DrawLine(dc, item.badge, card.badge, DT_CENTER);
 
   ::SelectObject(dc, strong);
-  ::SetTextColor(dc, high_contrast_selected ? highlight_text : RoleColor(ColorRole::TextPrimary));
+  ::SetTextColor(dc, high_contrast_selected ? highlight_text : CurrentThemeColor(ColorRole::TextPrimary));
   DrawLine(dc, item.title, card.title, DT_LEFT);
 
   ::SelectObject(dc, caption);
-  ::SetTextColor(dc, high_contrast_selected ? highlight_text : RoleColor(ColorRole::TextSecondary));
+  ::SetTextColor(dc, high_contrast_selected ? highlight_text : CurrentThemeColor(ColorRole::TextSecondary));
   DrawLine(dc, item.subtitle, card.subtitle, DT_LEFT);
   ::SelectObject(dc, previous_font);
 

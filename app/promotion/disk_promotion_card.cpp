@@ -1,6 +1,7 @@
 #include "app/promotion/disk_promotion_card.h"
 
 #include "app/common/flat_button_look.h"
+#include "app/common/theme_color.h"
 #include "app/common/web_page.h"
 #include "app/promotion/promotion_catalogue.h"
 #include "controls/drawing/dc_guards.h"
@@ -16,10 +17,6 @@ namespace {
 using Veltkit::ColorRole;
 using Veltkit::GdiObject;
 using Veltkit::SelectGuard;
-
-COLORREF RoleColor(ColorRole role) {
-  return Veltkit::GetThemeColor(role, Veltkit::CThemeManager::Instance().GetEffectiveTheme(), nullptr);
-}
 
 void DrawCardText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
@@ -129,31 +126,31 @@ void DiskPromotionCard::OnPaint() {
   const PromotionCardTexts texts = DescribePromotionCard(m_state);
   const PromotionProduct& product = PromotionCatalogue()[static_cast<std::size_t>(m_state.index)];
 
-  Veltkit::FillSolidRect(dc, client, RoleColor(ColorRole::WindowBackground));
+  Veltkit::FillSolidRect(dc, client, CurrentThemeColor(ColorRole::WindowBackground));
   {
-    GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, RoleColor(ColorRole::Stroke)));
-    GdiObject<HBRUSH> brush(::CreateSolidBrush(RoleColor(ColorRole::ControlFill)));
+    GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, CurrentThemeColor(ColorRole::Stroke)));
+    GdiObject<HBRUSH> brush(::CreateSolidBrush(CurrentThemeColor(ColorRole::ControlFill)));
     SelectGuard pen_in(dc, pen.get());
     SelectGuard brush_in(dc, brush.get());
     const int corner = Veltkit::ScaleForDpi(6, dpi);
     ::RoundRect(dc, client.left, client.top, client.right, client.bottom, corner, corner);
   }
-  Veltkit::FillSolidRect(dc, layout.band, RoleColor(ColorRole::SelectionBackground));
+  Veltkit::FillSolidRect(dc, layout.band, CurrentThemeColor(ColorRole::SelectionBackground));
   Veltkit::DrawIcon(dc, &layout.icon, Veltkit::IconDescriptor::FromVectorIcon(product.icon),
-                    RoleColor(ColorRole::AccentFill), static_cast<std::int32_t>(dpi), true);
+                    CurrentThemeColor(ColorRole::AccentFill), static_cast<std::int32_t>(dpi), true);
 
   ::SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previous_font = ::GetCurrentObject(dc, OBJ_FONT);
   ::SelectObject(dc, Veltkit::TypographyService::GetFont(Veltkit::TextStyle::Caption, dpi));
-  ::SetTextColor(dc, RoleColor(ColorRole::AccentFill));
+  ::SetTextColor(dc, CurrentThemeColor(ColorRole::AccentFill));
   DrawCardText(dc, texts.badge, layout.badge, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   ::SelectObject(dc, Veltkit::TypographyService::GetFont(Veltkit::TextStyle::BodyStrong, dpi));
-  ::SetTextColor(dc, RoleColor(ColorRole::TextPrimary));
+  ::SetTextColor(dc, CurrentThemeColor(ColorRole::TextPrimary));
   // DT_EDITCONTROL: a text longer than its box ends with its last whole
   // line instead of a line cut through the middle.
   DrawCardText(dc, texts.name, layout.name, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
   ::SelectObject(dc, Veltkit::TypographyService::GetFont(Veltkit::TextStyle::Caption, dpi));
-  ::SetTextColor(dc, RoleColor(ColorRole::TextSecondary));
+  ::SetTextColor(dc, CurrentThemeColor(ColorRole::TextSecondary));
   DrawCardText(dc, texts.tagline, layout.tagline, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
   ::SelectObject(dc, previous_font);
 }
