@@ -127,10 +127,13 @@ TEST(ControlNames, NtfsLabelAndNamesAreExactInTheRecordsAndReplacedInEveryText) 
             shown_rows.end());
 }
 
-TEST(ControlNames, CsvInventoryShowsTheReplacedNamesUnquoted) {
+TEST(ControlNames, BothFileSystemsShowTheReplacedNamesInTheTextAndTheCsv) {
   for (const auto& image : {testing::NtfsControlNameVolume(), testing::Fat32ControlNameVolume()}) {
     const PartitionAnalysisReport report = Analyze(image);
     ASSERT_TRUE(Listed(OnlyVolume(report), ControlFileName())) << "FAT keeps the long name's control units";
+    const std::wstring report_text = PartitionAnalysisReportToText(report, ReportLanguage::Bilingual);
+    EXPECT_FALSE(HasControlBesidesLineFeed(report_text));
+    EXPECT_TRUE(Contains(report_text, L"  " + testing::ShownControlFileName() + L"\n"));
     const std::wstring path = testing::TempPath(L"control_names.csv");
     ASSERT_TRUE(ExportFileListCsv(report, path, {1, true}, nullptr));
     std::vector<std::uint8_t> bytes;
