@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/common/run_operation.h"
 #include "app/common/text_pair.h"
 #include "engine/core/records.h"
-#include "app/common/run_operation.h"
 #include "framework/core/platform.h"
 #include "report/csv_inventory.h"
 #include "report/export_file.h"

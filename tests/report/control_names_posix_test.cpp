@@ -38,7 +38,8 @@ bool Contains(const std::wstring& text, const std::wstring& part) { return text.
 
 // A control character other than the line feeds the writers put in themselves.
 bool HasControlBesidesLineFeed(const std::wstring& text) {
-  return std::any_of(text.begin(), text.end(), [](wchar_t unit) { return unit != L'\n' && (unit < 0x20 || unit == 0x7F); });
+  return std::any_of(text.begin(), text.end(),
+                     [](wchar_t unit) { return unit != L'\n' && (unit < 0x20 || unit == 0x7F); });
 }
 
 PartitionAnalysisReport Analyze(const std::vector<std::uint8_t>& image) {
