@@ -1,7 +1,7 @@
 #include "report/csv_inventory.h"
 
 #include "engine/core/text.h"
-#include "report/csv_file.h"
+#include "report/disk_text.h"
 #include "report/text_report.h"
 
 namespace qorvex {
@@ -34,7 +34,7 @@ std::wstring FileLine(const CsvPartition& partition, const FileEntry& file, bool
     line += ToWideDecimal(entry.index) + L"," + ToWideDecimal(entry.start_offset_bytes) + L"," +
             CsvQuote(partition.second) + L",";
   }
-  line += CsvQuote(file.path);
+  line += CsvQuote(ShownDiskText(file.path));
   for (const std::uint64_t number : {file.size_bytes, file.allocated_bytes, std::uint64_t{file.first_cluster},
                                      std::uint64_t{file.chain_clusters}, std::uint64_t{file.expected_clusters}}) {
     line += L"," + ToWideDecimal(number);
@@ -49,8 +49,14 @@ std::wstring FileLine(const CsvPartition& partition, const FileEntry& file, bool
   return line;
 }
 
-bool WriteAll(std::FILE* file, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+std::wstring FailureText(ExportStep step, const std::wstring& path) {
+  switch (step) {
+    case ExportStep::Create: return L"无法创建 CSV 文件: " + path;
+    case ExportStep::Replace: return L"无法替换 CSV 文件: " + path;
+    case ExportStep::Write:
+    case ExportStep::Done: break;
+  }
+  return L"写入 CSV 失败: " + path;
 }
 
 }  // namespace
@@ -74,48 +80,44 @@ std::wstring CsvQuote(const std::wstring& field) {
 }
 
 bool WriteFileListCsv(const std::wstring& path, const CsvExportOptions& options,
-                      const std::vector<CsvPartition>& partitions, bool partitionColumns, std::wstring* error) {
+                      const std::vector<CsvPartition>& partitions, bool partitionColumns, std::wstring* error,
+                      ExportFiles& files) {
   const bool english = options.language != 0;
   std::wstring header;
   if (partitionColumns) header = english ? kPartitionHeaderEnglish : kPartitionHeaderChinese;
   header += english ? kFileHeaderEnglish : kFileHeaderChinese;
   header += L"\r\n";
 
-  std::FILE* file = OpenCsvFileForWriting(path);
-  if (!file) {
-    if (error) *error = L"无法创建 CSV 文件: " + path;
-    return false;
-  }
-
-  bool ok = true;
-  if (options.writeUtf8Bom) ok = WriteAll(file, "\xEF\xBB\xBF");
-  if (ok) ok = WriteAll(file, WideToUtf8(header));
-  for (const CsvPartition& partition : partitions) {
-    if (!ok) break;
-    for (const FileEntry& entry : partition.first->analysis.file_list) {
-      ok = WriteAll(file, WideToUtf8(FileLine(partition, entry, partitionColumns)));
-      if (!ok) break;
+  const ExportOutcome outcome = WriteExportFile(files, path, [&](ExportSink& sink) {
+    if (options.writeUtf8Bom && !sink.Write("\xEF\xBB\xBF")) return false;
+    if (!sink.Write(WideToUtf8(header))) return false;
+    for (const CsvPartition& partition : partitions) {
+      for (const FileEntry& entry : partition.first->analysis.file_list) {
+        if (!sink.Write(WideToUtf8(FileLine(partition, entry, partitionColumns)))) return false;
+      }
     }
+    return true;
+  });
+  if (!outcome.ok() && error) *error = FailureText(outcome.step, path) + L"\n" + ExportAftermathText(outcome);
+  return outcome.ok();
+}
+
+bool HoldsFileInventory(const PartitionAnalysisReport& report) {
+  for (const PartitionAnalysis& partition : report.partitions) {
+    if (partition.status == PartitionStatus::Completed || !partition.analysis.file_list.empty()) return true;
   }
-  // Buffered bytes reach the file only at the close, so a full disk often
-  // shows up there first.
-  const bool closed = std::fclose(file) == 0;
-  if (!ok || !closed) {
-    if (error) *error = L"写入 CSV 失败: " + path;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool ExportFileListCsv(const PartitionAnalysisReport& report, const std::wstring& path,
-                       const CsvExportOptions& options, std::wstring* error) {
+                       const CsvExportOptions& options, std::wstring* error, ExportFiles& files) {
   const ReportLanguage language = CsvLanguage(options.language);
   std::vector<CsvPartition> partitions;
   partitions.reserve(report.partitions.size());
   for (const PartitionAnalysis& partition : report.partitions) {
     partitions.emplace_back(&partition, PartitionStatusText(partition.status, language));
   }
-  return WriteFileListCsv(path, options, partitions, true, error);
+  return WriteFileListCsv(path, options, partitions, true, error, files);
 }
 
 }  // namespace qorvex

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/disk_text.h"
 #include "report/number_text.h"
 #include "report/text_lines.h"
 
@@ -71,7 +72,7 @@ std::wstring SingleAnalysisText(const AnalysisReport& report, ReportLanguage lan
 
   const VolumeInfo& volume = report.volume;
   out.Line(L"文件系统", L"File system", FileSystemName(volume.type, language));
-  out.Line(L"卷标", L"Volume label", volume.volume_label);
+  out.Line(L"卷标", L"Volume label", ShownDiskText(volume.volume_label));
   out.Line(L"卷序列号", L"Volume serial", FormatHex(volume.volume_serial));
   out.Line(L"簇大小", L"Cluster size", Decimal(volume.cluster_bytes) + L" bytes");
   out.Line(L"总簇数", L"Total clusters", Decimal(volume.total_clusters));
@@ -95,13 +96,14 @@ std::wstring SingleAnalysisText(const AnalysisReport& report, ReportLanguage lan
     const std::size_t shown = std::min(report.extensions.size(), kExtensionLines);
     for (std::size_t i = 0; i < shown; ++i) {
       const ExtensionStat& stat = report.extensions[i];
-      out.Append(L"  " + stat.extension + L": " + Decimal(stat.count) + L" 个, " + FormatSize(stat.bytes) + L"\n");
+      out.Append(L"  " + ShownDiskText(stat.extension) + L": " + Decimal(stat.count) + L" 个, " +
+                 FormatSize(stat.bytes) + L"\n");
     }
   }
   if (!report.largest_files.empty()) {
     out.Append(out.Pick(L"最大文件", L"Largest files") + L":\n");
     for (const FileEntry& file : report.largest_files) {
-      out.Append(L"  " + FormatSize(file.size_bytes) + L"  " + file.path + L"\n");
+      out.Append(L"  " + FormatSize(file.size_bytes) + L"  " + ShownDiskText(file.path) + L"\n");
     }
   }
 
@@ -117,7 +119,9 @@ std::wstring SingleAnalysisText(const AnalysisReport& report, ReportLanguage lan
                Decimal(integrity.cross_links));
   out.Line(L"最高已用数据偏移", L"Max data end offset", FormatSize(integrity.max_data_end_offset));
   const std::size_t cross_lines = std::min(integrity.cross_link_details.size(), kCrossLinkLines);
-  for (std::size_t i = 0; i < cross_lines; ++i) out.Append(L"  " + integrity.cross_link_details[i] + L"\n");
+  for (std::size_t i = 0; i < cross_lines; ++i) {
+    out.Append(L"  " + ShownDiskText(integrity.cross_link_details[i]) + L"\n");
+  }
 
   out.Append(CapacityScreenResultToText(report.capacity, language));
 
@@ -127,7 +131,7 @@ std::wstring SingleAnalysisText(const AnalysisReport& report, ReportLanguage lan
   } else {
     for (const Issue& issue : report.issues) {
       out.Append(L"[" + SeverityName(issue.severity, language) + L"] " + IssueCodeName(issue.code) + L": " +
-                 IssueText(issue, language) + L"\n");
+                 ShownDiskText(IssueText(issue, language)) + L"\n");
     }
   }
   return out.Take();
@@ -172,7 +176,7 @@ std::wstring PartitionAnalysisReportToText(const PartitionAnalysisReport& report
   out.Line(L"执行状态", L"Execution",
            report.completed ? out.Pick(L"支持的分区已检查完成", L"Supported partitions completed")
                             : out.Pick(L"未完成", L"Incomplete"));
-  if (!report.error.empty()) out.Append(report.error + L"\n");
+  if (!report.error.empty()) out.Append(ShownDiskText(report.error) + L"\n");
 
   for (const PartitionAnalysis& partition : report.partitions) {
     const PartitionEntry& entry = partition.analysis.partition;
@@ -180,7 +184,7 @@ std::wstring PartitionAnalysisReportToText(const PartitionAnalysisReport& report
     out.Line(L"分区起点", L"Partition start", Decimal(entry.start_offset_bytes) + L" bytes");
     out.Line(L"分区大小", L"Partition size", FormatSize(entry.size_bytes));
     out.Append(PartitionStatusText(partition.status, language) + L"\n");
-    if (!partition.error.empty()) out.Append(partition.error + L"\n");
+    if (!partition.error.empty()) out.Append(ShownDiskText(partition.error) + L"\n");
     if (partition.status == PartitionStatus::Completed) {
       out.Append(AnalysisReportToText(partition.analysis, language));
     }

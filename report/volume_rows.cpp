@@ -4,6 +4,7 @@
 
 #include "engine/core/text.h"
 #include "report/capacity_rows.h"
+#include "report/disk_text.h"
 #include "report/text_report.h"
 
 namespace qorvex {
@@ -70,7 +71,7 @@ class VolumeRows {
       const std::uint64_t found = check.count != 0 ? check.count : matches.size();
       result = Pick(L"发现 ", L"Found ") + ToWideDecimal(found) + Pick(L" 项", L" item(s)");
       if (!matches.empty()) {
-        result += L"；" + IssueText(*matches.front(), language_);
+        result += L"；" + ShownDiskText(IssueText(*matches.front(), language_));
         severity = Severity::Info;
         for (const Issue* issue : matches) {
           if (issue->severity == Severity::Error) {
@@ -97,16 +98,16 @@ class VolumeRows {
   void AddFileRecordRows(const std::wstring& prefix, const wchar_t* chinese, const wchar_t* english,
                          const std::vector<FileEntry>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      Add(prefix + ToWideDecimal(i), Pick(L"详细记录", L"Details"), Pick(chinese, english), entries[i].path,
-          State::Problem, Severity::Warning);
+      Add(prefix + ToWideDecimal(i), Pick(L"详细记录", L"Details"), Pick(chinese, english),
+          ShownDiskText(entries[i].path), State::Problem, Severity::Warning);
     }
   }
 
   void AddDetailRecordRows(const std::wstring& prefix, const wchar_t* chinese, const wchar_t* english,
                            const std::vector<std::wstring>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      Add(prefix + ToWideDecimal(i), Pick(L"详细记录", L"Details"), Pick(chinese, english), lines[i], State::Problem,
-          Severity::Warning);
+      Add(prefix + ToWideDecimal(i), Pick(L"详细记录", L"Details"), Pick(chinese, english), ShownDiskText(lines[i]),
+          State::Problem, Severity::Warning);
     }
   }
 
@@ -216,7 +217,7 @@ std::vector<ResultRow> BuildVolumeRows(const AnalysisReport& report, const Resul
   const PartitionEntry& entry = report.partition;
   const bool has_partition = entry.size_bytes != 0;
   rows.AddFileSystemRow(L"volume.type", L"文件系统", L"File system", FileSystemName(report.volume.type, language));
-  rows.AddFileSystemRow(L"volume.label", L"卷标", L"Volume label", report.volume.volume_label);
+  rows.AddFileSystemRow(L"volume.label", L"卷标", L"Volume label", ShownDiskText(report.volume.volume_label));
   rows.AddFileSystemRow(L"volume.partition", L"所选分区", L"Selected partition",
                         has_partition ? L"#" + ToWideDecimal(entry.index) + L" / " +
                                             FormatSizeWithBytes(entry.size_bytes, language)
@@ -245,8 +246,8 @@ std::vector<ResultRow> BuildVolumeRows(const AnalysisReport& report, const Resul
   for (std::size_t i = 0; i < report.issues.size(); ++i) {
     const Issue& issue = report.issues[i];
     rows.Add(L"record.issue." + ToWideDecimal(i), rows.Pick(L"详细记录", L"Details"), IssueCodeName(issue.code),
-             IssueText(issue, language), issue.severity != Severity::Info ? State::Problem : State::Information,
-             issue.severity);
+             ShownDiskText(IssueText(issue, language)),
+             issue.severity != Severity::Info ? State::Problem : State::Information, issue.severity);
   }
 
   const IntegrityStats& integrity = report.integrity;
@@ -282,8 +283,8 @@ std::vector<ResultRow> BuildAnalysisRows(const PartitionAnalysisReport& report, 
   rows.push_back({L"check.execution", pick(L"执行状态", L"Execution"), pick(L"本次检测", L"Current run"), execution,
                   ran ? State::Information : State::Incomplete, Severity::Warning});
   if (!report.error.empty()) {
-    rows.push_back({L"check.error", pick(L"执行状态", L"Execution"), pick(L"说明", L"Details"), report.error,
-                    State::Incomplete, Severity::Warning});
+    rows.push_back({L"check.error", pick(L"执行状态", L"Execution"), pick(L"说明", L"Details"),
+                    ShownDiskText(report.error), State::Incomplete, Severity::Warning});
   }
 
   for (const PartitionAnalysis& partition : report.partitions) {
@@ -293,7 +294,7 @@ std::vector<ResultRow> BuildAnalysisRows(const PartitionAnalysisReport& report, 
     const std::wstring group = pick(L"分区 #", L"Partition #") + number;
 
     std::wstring status = PartitionStatusText(partition.status, language);
-    if (!partition.error.empty()) status += L" · " + partition.error;
+    if (!partition.error.empty()) status += L" · " + ShownDiskText(partition.error);
     rows.push_back({prefix + L"status", group, pick(L"检测状态", L"Status"), status,
                     PartitionRowState(partition.status), Severity::Error});
     rows.push_back({prefix + L"scope", group, pick(L"分区范围", L"Partition range"),

@@ -21,7 +21,10 @@ void CSorvadeDlg::OnExportCsv() {
     MessageBox(Tr(export_texts::kCsvNotCollected), Tr(export_texts::kCsvUnavailableCaption), MB_ICONINFORMATION);
     return;
   }
-  ExportReportFile(ExportKind::Csv);
+  // A run that listed nothing has no inventory (its button is off).
+  if (CsvExportAvailable(m_hasResult, m_shownOperation, m_fileListCollected, m_analysisReport)) {
+    ExportReportFile(ExportKind::Csv);
+  }
 }
 
 void CSorvadeDlg::ExportReportFile(ExportKind kind) {
@@ -34,19 +37,20 @@ void CSorvadeDlg::ExportReportFile(ExportKind kind) {
   bool written = false;
   switch (kind) {
     case ExportKind::Text:
-      written = WriteTextReportFile(path, m_textReport, &error);
+      written = WriteTextReportFile(path, m_textReport, &error, *m_exportFiles);
       break;
     case ExportKind::Json:
-      written = WriteJsonReportFile(path, m_jsonReport, &error);
+      written = WriteJsonReportFile(path, m_jsonReport, &error, *m_exportFiles);
       break;
     case ExportKind::Csv:
-      written = WriteCsvInventoryFile(path, m_analysisReport, GetReportLanguage(), &error);
+      written = WriteCsvInventoryFile(path, m_analysisReport, GetReportLanguage(), &error, *m_exportFiles);
       break;
   }
   if (written) {
     SetStatusText(Tr(ExportDoneStatus(kind)));
   } else {
-    // The details are Chinese in every language; the status line stays.
+    // The details are Chinese in every language and say that the chosen
+    // file is as it was; the status line stays.
     MessageBox(error.c_str(), Tr(export_texts::kFailedCaption), MB_ICONERROR);
   }
 }

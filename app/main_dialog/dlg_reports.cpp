@@ -116,7 +116,7 @@ void CSorvadeDlg::EnableResultButtons(bool enable) {
   m_copyButton.EnableWindow(enable);
   m_exportTxtButton.EnableWindow(enable);
   m_exportJsonButton.EnableWindow(enable);
-  m_exportCsvButton.EnableWindow(enable && m_fileListCollected && m_shownOperation == Operation::Analyze);
+  m_exportCsvButton.EnableWindow(CsvExportAvailable(enable, m_shownOperation, m_fileListCollected, m_analysisReport));
 }
 
 void CSorvadeDlg::ClearShownReports() {

@@ -98,6 +98,9 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   Operation GetShownOperation() const { return m_shownOperation; }
   const std::wstring& GetTextReport() const { return m_textReport; }
   const std::string& GetJsonReport() const { return m_jsonReport; }
+  // The files the exports write through (the platform's unless a test puts
+  // its own in place); `files` must outlive the dialog's exports.
+  void UseExportFiles(qorvex::ExportFiles& files) { m_exportFiles = &files; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -300,6 +303,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   std::wstring m_writeUnavailableReason;
   std::wstring m_textReport;  // LF line ends
   std::string m_jsonReport;   // compact UTF-8
+  qorvex::ExportFiles* m_exportFiles = &qorvex::PlatformExportFiles();
   TargetSelectMode m_selectMode = TargetSelectMode::PhysicalDisk;
   UiLanguage m_uiLanguage = UiLanguage::Chinese;
   bool m_imageMode = false;

@@ -1,33 +1,24 @@
 #include "app/reports/report_export.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "app/reports/report_documents.h"
 #include "engine/core/text.h"
 #include "report/grid_rendering.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Writes the bytes (after the prefix) to a new file; the close counts as a write.
-bool WriteExportFile(const std::wstring& path, const std::string& prefix, const std::string& bytes,
-                     std::wstring* error) {
-  std::FILE* opened = nullptr;
-  if (_wfopen_s(&opened, path.c_str(), L"wb") != 0 || opened == nullptr) {
-    if (error) *error = export_texts::kCannotCreateFile;
-    return false;
+// Writes the prefix and the bytes as the file at `path`.
+bool WriteReportFile(qorvex::ExportFiles& files, const std::wstring& path, const std::string& prefix,
+                     const std::string& bytes, std::wstring* error) {
+  const qorvex::ExportOutcome outcome = qorvex::WriteExportFile(
+      files, path, [&](qorvex::ExportSink& sink) { return sink.Write(prefix) && sink.Write(bytes); });
+  if (outcome.ok()) return true;
+  if (error) {
+    const wchar_t* what = outcome.step == qorvex::ExportStep::Create    ? export_texts::kCannotCreateFile
+                          : outcome.step == qorvex::ExportStep::Replace ? export_texts::kCannotReplaceFile
+                                                                        : export_texts::kWriteFailed;
+    *error = std::wstring(what) + L"\n" + qorvex::ExportAftermathText(outcome);
   }
-  std::unique_ptr<std::FILE, FileCloser> file(opened);
-  bool ok = true;
-  if (!prefix.empty()) ok = std::fwrite(prefix.data(), 1, prefix.size(), file.get()) == prefix.size();
-  if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok && error) *error = export_texts::kWriteFailed;
-  return ok;
+  return false;
 }
 
 }  // namespace
@@ -56,12 +47,14 @@ TextPair ExportDoneStatus(ExportKind kind) {
   return {L"已导出 CSV", L"Exported CSV"};
 }
 
-bool WriteTextReportFile(const std::wstring& path, const std::wstring& text_report, std::wstring* error) {
-  return WriteExportFile(path, "\xEF\xBB\xBF", qorvex::WideToUtf8(ToCrLf(text_report)), error);
+bool WriteTextReportFile(const std::wstring& path, const std::wstring& text_report, std::wstring* error,
+                         qorvex::ExportFiles& files) {
+  return WriteReportFile(files, path, "\xEF\xBB\xBF", qorvex::WideToUtf8(ToCrLf(text_report)), error);
 }
 
-bool WriteJsonReportFile(const std::wstring& path, const std::string& json_report, std::wstring* error) {
-  return WriteExportFile(path, std::string(), qorvex::PrettyPrintJson(json_report), error);
+bool WriteJsonReportFile(const std::wstring& path, const std::string& json_report, std::wstring* error,
+                         qorvex::ExportFiles& files) {
+  return WriteReportFile(files, path, std::string(), qorvex::PrettyPrintJson(json_report), error);
 }
 
 qorvex::CsvExportOptions CsvOptionsForReportLanguage(qorvex::ReportLanguage language) {
@@ -72,6 +65,12 @@ qorvex::CsvExportOptions CsvOptionsForReportLanguage(qorvex::ReportLanguage lang
 }
 
 bool WriteCsvInventoryFile(const std::wstring& path, const qorvex::PartitionAnalysisReport& report,
-                           qorvex::ReportLanguage language, std::wstring* error) {
-  return qorvex::ExportFileListCsv(report, path, CsvOptionsForReportLanguage(language), error);
+                           qorvex::ReportLanguage language, std::wstring* error, qorvex::ExportFiles& files) {
+  return qorvex::ExportFileListCsv(report, path, CsvOptionsForReportLanguage(language), error, files);
+}
+
+bool CsvExportAvailable(bool has_result, RunOperation shown_operation, bool file_list_collected,
+                        const qorvex::PartitionAnalysisReport& analysis) {
+  return has_result && shown_operation == RunOperation::Analyze && file_list_collected &&
+         qorvex::HoldsFileInventory(analysis);
 }

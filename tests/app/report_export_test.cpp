@@ -8,6 +8,7 @@
 #include "engine/core/text.h"
 #include "tests/app/export_checks.h"
 #include "tests/app/test_images.h"
+#include "tests/support/filling_export_files.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -48,10 +49,79 @@ TEST(ExportFiles, AFileThatCannotBeCreatedGivesTheChineseText) {
   const std::wstring path = qorvex::testing::TempPath(L"no_such_folder") + L"\\report.txt";
   std::wstring error;
   EXPECT_FALSE(WriteTextReportFile(path, L"x", &error));
-  EXPECT_EQ(error, L"无法创建文件");
+  EXPECT_EQ(error, L"无法创建文件\n目标文件未改动。");
   error.clear();
   EXPECT_FALSE(WriteJsonReportFile(path, "{}", &error));
-  EXPECT_EQ(error, L"无法创建文件");
+  EXPECT_EQ(error, L"无法创建文件\n目标文件未改动。");
+}
+
+TEST(ExportFiles, ADeviceFailingHalfWayLeavesTheOldFileByteForByte) {
+  const std::string old_bytes = "\xEF\xBB\xBFthe report exported yesterday\r\n";
+  const std::wstring report(5000, L'r');
+  struct Case {
+    const char* what;
+    std::uint64_t capacity;
+    bool refuse_replace;
+    const wchar_t* error;
+  } cases[] = {
+      {"full half-way", 2000, false, L"写入文件失败\n目标文件未改动，临时文件已删除。"},
+      {"full at the mark", 1, false, L"写入文件失败\n目标文件未改动，临时文件已删除。"},
+      {"the replacement fails", 1u << 20, true, L"无法替换文件\n目标文件未改动，临时文件已删除。"},
+  };
+  for (const Case& c : cases) {
+    for (const bool json : {false, true}) {
+      TempFile target(json ? L"failing.json" : L"failing.txt");
+      ASSERT_TRUE(qorvex::testing::WriteFileBytes(target.path, {old_bytes.begin(), old_bytes.end()}));
+      qorvex::testing::FillingExportFiles device(c.capacity);
+      device.refuse_replace = c.refuse_replace;
+      std::wstring error;
+      const bool written = json ? WriteJsonReportFile(target.path, "{\"r\":\"" + std::string(5000, 'r') + "\"}",
+                                                      &error, device)
+                                : WriteTextReportFile(target.path, report, &error, device);
+      EXPECT_FALSE(written) << c.what;
+      EXPECT_EQ(error, c.error) << c.what;
+      EXPECT_EQ(Bytes(target.path), old_bytes) << c.what;
+      EXPECT_TRUE(qorvex::testing::FilesBesideNamedAfter(target.path).empty()) << c.what;
+    }
+  }
+}
+
+TEST(ExportFiles, ACompleteExportReplacesAnExistingFile) {
+  TempFile target(L"replaced.txt");
+  ASSERT_TRUE(qorvex::testing::WriteFileBytes(target.path, std::vector<std::uint8_t>(100000, 'o')));
+  std::wstring error;
+  ASSERT_TRUE(WriteTextReportFile(target.path, L"new\n", &error)) << qorvex::WideToUtf8(error);
+  EXPECT_EQ(Bytes(target.path), "\xEF\xBB\xBFnew\r\n");
+  EXPECT_TRUE(qorvex::testing::FilesBesideNamedAfter(target.path).empty());
+}
+
+TEST(ExportFiles, CsvIsOfferedOnlyForAShownInventory) {
+  qorvex::PartitionAnalysisReport listed;
+  listed.partitions.resize(1);
+  listed.partitions[0].status = qorvex::PartitionStatus::Completed;
+  qorvex::PartitionAnalysisReport failed;  // no partition was analysed
+  qorvex::PartitionAnalysisReport cancelled;
+  cancelled.partitions.resize(2);
+  cancelled.partitions[0].status = qorvex::PartitionStatus::Cancelled;
+  struct Case {
+    const char* shown;
+    bool has_result;
+    RunOperation operation;
+    bool file_list;
+    const qorvex::PartitionAnalysisReport& analysis;
+    bool offered;
+  } cases[] = {
+      {"a completed analysis with its inventory", true, RunOperation::Analyze, true, listed, true},
+      {"a failed analysis with the file list on", true, RunOperation::Analyze, true, failed, false},
+      {"an analysis cancelled before listing", true, RunOperation::Analyze, true, cancelled, false},
+      {"an analysis without the file list", true, RunOperation::Analyze, false, listed, false},
+      {"a screening after that analysis", true, RunOperation::ScreenCapacity, true, listed, false},
+      {"a write verification", true, RunOperation::WriteVerification, true, listed, false},
+      {"no result", false, RunOperation::Analyze, true, listed, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvExportAvailable(c.has_result, c.operation, c.file_list, c.analysis), c.offered) << c.shown;
+  }
 }
 
 TEST(ExportFiles, CsvOptionsByReportLanguage) {

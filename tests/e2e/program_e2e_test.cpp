@@ -2,10 +2,12 @@
 // its windows: an image chosen in the open dialog, a FAT32 analysis exported
 // as TXT, JSON and CSV through the save dialog and read back (the text byte
 // by byte, the JSON by a JSON parser, the CSV by a CSV reader); an NTFS
-// analysis; a screening of an image whose halves repeat, which offers no
+// analysis, and one of a volume whose names hold NUL and other control
+// characters; a screening of an image whose halves repeat, which offers no
 // write test; Cancel and Esc while busy; the program's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +18,7 @@
 #include "tests/app/export_checks.h"
 #include "tests/app/test_images.h"
 #include "tests/e2e/program_run.h"
+#include "tests/support/control_name_volumes.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/window_driver.h"
 
@@ -228,6 +231,66 @@ TEST(Program, AnalysesAnNtfsImage) {
     largest.push_back(file["path"].get<std::string>());
   }
   EXPECT_EQ(largest, (std::vector<std::string>{"archive.bin", "note.txt"}));
+}
+
+TEST(Program, ShowsCopiesAndExportsNamesWithControlCharactersWhole) {
+  TempImage image(L"e2e_control_names.img", NtfsControlNameVolume());
+  TempFile txt(L"e2e_control_names.txt");
+  TempFile json(L"e2e_control_names.json");
+  TempFile csv(L"e2e_control_names.csv");
+  e2e::ProgramRun run;
+  ASSERT_TRUE(run.started()) << "SORVADER_EXE must name the program";
+  ASSERT_TRUE(run.OpenImage(image.path));
+  SendButtonPress(FindItem(run.window(), IDC_COLLECT_FILE_LIST));
+  PostButtonClick(run.window(), IDC_ANALYZE);
+  ASSERT_TRUE(run.WaitForStatus(L"检测完成：1 个分区完成")) << run.Status().size();
+
+  // The text view and the clipboard: the whole report, the label's NUL shown
+  // as U+FFFD, the file after the NUL-named one still there.
+  const std::wstring view = ItemText(run.window(), IDC_TEXT_REPORT);
+  EXPECT_NE(view.find(L"\r\n卷标: " + ShownControlLabel() + L"\r\n"), std::wstring::npos) << view.size();
+  EXPECT_NE(view.find(L"  0.000 GiB (6000 bytes)  " + ShownNulFileName() + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(view.find(L"plain.txt"), std::wstring::npos);
+  PostButtonClick(run.window(), IDC_COPY);
+  EXPECT_TRUE(WaitFor([&] { return app_testing::ClipboardText() == view; })) << app_testing::ClipboardText().size();
+
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_TXT, txt.path, L"已导出 TXT"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_JSON, json.path, L"已导出 JSON"));
+  ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_CSV, csv.path, L"已导出 CSV"));
+  ::PostMessageW(run.window(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(run.WaitForExit());
+
+  // The text file is the view, without a control byte besides CR LF.
+  const std::string report = FileText(txt.path);
+  ExpectBomAndCrLf(report);
+  EXPECT_EQ(report.substr(3), WideToUtf8(view));
+  for (const char byte : report) {
+    EXPECT_TRUE(byte == '\r' || byte == '\n' || (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F))
+        << static_cast<int>(byte);
+  }
+
+  // The inventory holds the names as shown.
+  std::vector<CsvRecord> records;
+  std::string error;
+  const std::string inventory = FileText(csv.path);
+  ExpectBomAndCrLf(inventory);
+  ASSERT_TRUE(ReadCsv(inventory.substr(3), &records, &error)) << error;
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < records.size(); ++i) names.push_back(records[i][3]);
+  for (const std::wstring& name : {ShownNulFileName(), ShownControlFileName(), std::wstring(L"plain.txt")}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), WideToUtf8(name)), names.end()) << WideToUtf8(name);
+  }
+
+  // The JSON report, read by a JSON parser, keeps the exact characters; its
+  // rows are the shown ones.
+  const ordered_json parsed = ParseJsonReport(FileText(json.path));
+  ASSERT_TRUE(parsed.is_object());
+  const ordered_json& analysis = parsed["partitions"][0]["analysis"];
+  EXPECT_EQ(analysis["volume"]["volume_label"].get<std::string>(), WideToUtf8(ControlLabel()));
+  std::vector<std::string> largest;
+  for (const ordered_json& file : analysis["scan"]["largest_files"]) largest.push_back(file["path"].get<std::string>());
+  EXPECT_EQ(largest, (std::vector<std::string>{WideToUtf8(NulFileName()), WideToUtf8(ControlFileName()), "plain.txt"}));
+  EXPECT_EQ(DisplayResult(parsed, "partition.0.volume.label"), WideToUtf8(ShownControlLabel()));
 }
 
 TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {

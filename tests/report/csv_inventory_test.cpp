@@ -103,8 +103,36 @@ TEST(ExportFileListCsv, MissingFolderCannotBeCreated) {
   const std::wstring path = testing::TempPath(L"no_such_folder") + L"/inventory.csv";
   std::wstring error;
   EXPECT_FALSE(ExportFileListCsv(testing::CsvSampleRun(), path, {1, true}, &error));
-  EXPECT_EQ(error, L"无法创建 CSV 文件: " + path);
+  EXPECT_EQ(error, L"无法创建 CSV 文件: " + path + L"\n目标文件未改动。");
   EXPECT_FALSE(ExportFileListCsv(testing::CsvSampleRun(), path, {1, true}, nullptr));
+}
+
+TEST(HoldsFileInventory, ARunHoldsOneWhenSomePartitionWasListed) {
+  const auto partition = [](PartitionStatus status, std::size_t files) {
+    PartitionAnalysis analysis;
+    analysis.status = status;
+    analysis.analysis.file_list.assign(files, testing::CsvFile(L"f.txt", 1));
+    return analysis;
+  };
+  using S = PartitionStatus;
+  struct Case {
+    const char* run;
+    std::vector<PartitionAnalysis> partitions;
+    bool holds;
+  } cases[] = {
+      {"completed with files", {partition(S::Completed, 3)}, true},
+      {"completed, an empty volume", {partition(S::Completed, 0)}, true},
+      {"failed before any partition (no partition table)", {}, false},
+      {"failed and skipped partitions only", {partition(S::Failed, 0), partition(S::Skipped, 0)}, false},
+      {"one failed, one completed", {partition(S::Failed, 0), partition(S::Completed, 2)}, true},
+      {"cancelled before any listing", {partition(S::Cancelled, 0), partition(S::NotRun, 0)}, false},
+      {"cancelled after files were listed", {partition(S::Cancelled, 5)}, true},
+  };
+  for (const Case& c : cases) {
+    PartitionAnalysisReport run;
+    run.partitions = c.partitions;
+    EXPECT_EQ(HoldsFileInventory(run), c.holds) << c.run;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ TEST(CsvReader, ReadsTheSampleInventoryBack) {
   EXPECT_EQ(records.back()[2], "Cancelled; incomplete");
 }
 
+TEST(CsvReader, QuotedFieldsKeepLineBreaksAndQuotes) {
+  std::vector<CsvRecord> records;
+  std::string error;
+  ASSERT_TRUE(ReadCsv("\"two\r\nlines\",\"say \"\"x\"\"\",\"a\nb\"\r\n", &records, &error)) << error;
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], (CsvRecord{"two\r\nlines", "say \"x\"", "a\nb"}));
+}
+
 TEST(CsvReader, EmptyFieldsAndRefusedTexts) {
   std::vector<CsvRecord> records;
   std::string error;

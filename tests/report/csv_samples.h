@@ -20,7 +20,8 @@ inline FileEntry CsvFile(std::wstring path, std::uint64_t size) {
   return file;
 }
 
-// Partition 0 completed with names that need quoting or the formula guard,
+// Partition 0 completed with names that need quoting or the formula guard
+// (control characters are written as U+FFFD and need neither),
 // partition 1 failed without files, partition 2 cancelled with one file.
 inline PartitionAnalysisReport CsvSampleRun() {
   PartitionAnalysisReport run;
@@ -64,13 +65,13 @@ inline const std::string& CsvSampleEnglishBytes() {
       "0,1048576,Completed,DCIM\\照片.jpg,512,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,DCIM,0,4096,5,1,1,1,0,0,0,0,0,1,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,\"a,b \"\"q\"\".txt\",10,4096,5,1,1,0,1,0,0,0,0,0,1,1,1,1,2,3\r\n"
-      "0,1048576,Completed,\"line\nbreak\",3,4096,4294967295,1,1,0,0,1,1,1,1,0,0,0,0,0,1,0\r\n"
+      "0,1048576,Completed,line\xEF\xBF\xBD" "break,3,4096,4294967295,1,1,0,0,1,1,1,1,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,'=cmd|' /C calc'!A0,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,'-rf,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,'+1,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,'@SUM(A1),1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
-      "0,1048576,Completed,'\tTAB,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
-      "0,1048576,Completed,\"'\rCR\",1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
+      "0,1048576,Completed,\xEF\xBF\xBDTAB,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
+      "0,1048576,Completed,\xEF\xBF\xBD" "CR,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,＝全角，逗号 与空格.txt,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,,0,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
       "0,1048576,Completed,bad\xEF\xBF\xBD.txt,1,4096,5,1,1,0,0,0,0,0,0,0,0,0,0,0,1,0\r\n"
@@ -80,8 +81,8 @@ inline const std::string& CsvSampleEnglishBytes() {
 
 // The path column as a spreadsheet-safe CSV reader returns it.
 inline std::vector<std::string> CsvSampleReadBackPaths() {
-  return {"DCIM\\照片.jpg", "DCIM", "a,b \"q\".txt", "line\nbreak", "'=cmd|' /C calc'!A0", "'-rf", "'+1",
-          "'@SUM(A1)", "'\tTAB", "'\rCR", "＝全角，逗号 与空格.txt", "", "bad\xEF\xBF\xBD.txt", "x.txt"};
+  return {"DCIM\\照片.jpg", "DCIM", "a,b \"q\".txt", "line\xEF\xBF\xBD" "break", "'=cmd|' /C calc'!A0", "'-rf", "'+1",
+          "'@SUM(A1)", "\xEF\xBF\xBDTAB", "\xEF\xBF\xBD" "CR", "＝全角，逗号 与空格.txt", "", "bad\xEF\xBF\xBD.txt", "x.txt"};
 }
 
 }  // namespace qorvex::testing

@@ -81,7 +81,7 @@ const std::wstring kSampleFat32English =
     L"Max data end offset: 0.002 GiB (2095104 bytes)\n" +
     kSampleScreeningEnglish +
     L"\n--- Issues ---\n"
-    L"[Warning] OemNonAscii: OEM field is not ASCII (OEM=\"MSWIN\x01\")\n"
+    L"[Warning] OemNonAscii: OEM field is not ASCII (OEM=\"MSWIN\xFFFD\")\n"
     L"[Info] NtfsSystemFileSkipped: NTFS system file skipped\n";
 
 TEST(TextFormatters, SizeHexYesNoAndStatus) {
@@ -113,7 +113,7 @@ TEST(AnalysisReportToText, ChineseLabelsKeepFixedEnglishParts) {
                               L"\nBPB Media: 0xF8\n", L"\nFAT1/FAT2 一致: 是 (diff=0)\n",
                               L"\nFSInfo: free=120000, next=7\n", L"\n--- 只读容量筛查 ---\n结论: 证据不足\n",
                               L"\n筛查是否完整结束: 否\n", L"\n  .txt: 2 个, 0.000 GiB (1024 bytes)\n",
-                              L"\n[警告] OemNonAscii: OEM 字段非 ASCII (OEM=\"MSWIN\x01\")\n",
+                              L"\n[警告] OemNonAscii: OEM 字段非 ASCII (OEM=\"MSWIN\xFFFD\")\n",
                               L"\n本检测不写入；未发现异常不代表容量真实。\n"}) {
     EXPECT_TRUE(Contains(text, line)) << std::wstring(line);
   }

@@ -72,7 +72,7 @@ TEST(BuildVolumeRows, Fat32RowOrderAndCheckTable) {
   EXPECT_EQ(boot.item, L"Boot parameter anomalies");
   EXPECT_EQ(boot.state, State::Problem);
   EXPECT_EQ(boot.severity, Severity::Warning);
-  EXPECT_EQ(boot.result, L"Found 1 item(s)；OEM field is not ASCII (OEM=\"MSWIN\x01\")");
+  EXPECT_EQ(boot.result, L"Found 1 item(s)；OEM field is not ASCII (OEM=\"MSWIN\xFFFD\")");
   for (const wchar_t* key : {L"check.structure", L"check.fat_mirror", L"check.fsinfo", L"check.backup_boot",
                              L"check.long_names", L"check.directory_chains", L"check.truncated",
                              L"check.over_allocated", L"check.bad_clusters", L"check.bad_cluster_files",
