@@ -15,7 +15,14 @@ bool CopyTextToClipboard(HWND owner, const std::wstring& text) {
   std::memcpy(locked, text.c_str(), bytes);
   ::GlobalUnlock(memory);
 
-  if (!::OpenClipboard(owner)) {
+  // Another program (a clipboard manager, Wine's clipboard bridge) may hold
+  // the clipboard for a moment: a few short tries before giving up.
+  bool opened = false;
+  for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+    if (attempt > 0) ::Sleep(20);
+    opened = ::OpenClipboard(owner) != FALSE;
+  }
+  if (!opened) {
     ::GlobalFree(memory);
     return false;
   }

@@ -251,7 +251,9 @@ TEST(Program, ShowsCopiesAndExportsNamesWithControlCharactersWhole) {
   EXPECT_NE(view.find(L"\r\n卷标: " + ShownControlLabel() + L"\r\n"), std::wstring::npos) << view.size();
   EXPECT_NE(view.find(L"  0.000 GiB (6000 bytes)  " + ShownNulFileName() + L"\r\n"), std::wstring::npos);
   EXPECT_NE(view.find(L"plain.txt"), std::wstring::npos);
-  PostButtonClick(run.window(), IDC_COPY);
+  // Sent, not posted: the copy is over when the click returns, so the test
+  // never holds the clipboard open while the program opens it.
+  SendButtonPress(FindItem(run.window(), IDC_COPY));
   EXPECT_TRUE(WaitFor([&] { return app_testing::ClipboardText() == view; })) << app_testing::ClipboardText().size();
 
   ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_TXT, txt.path, L"已导出 TXT"));
