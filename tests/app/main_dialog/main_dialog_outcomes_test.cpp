@@ -164,8 +164,17 @@ TEST(MainDialogOutcomes, AFailedOrCancelledRunKeepsItsStatusAcrossALanguageChang
   };
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [&](const MainDialogSession& session) {
-    // An image keeps the target list, and what it says of the disks, out of
-    // the status line.
+    // In the device modes the target list is filled again in the new
+    // language, and it has its own words ("Ready" when a disk is there); the
+    // outcome of a run, here one that left no result, is what stays.
+    Post(session, nullptr);
+    EXPECT_EQ(session.Text(IDC_STATUS), L"分析失败");
+    session.Select(IDC_UI_LANGUAGE, 1);
+    EXPECT_EQ(session.Text(IDC_STATUS), L"Analysis failed") << "device mode";
+    session.Select(IDC_UI_LANGUAGE, 0);
+    EXPECT_EQ(session.Text(IDC_STATUS), L"分析失败") << "device mode";
+
+    // The cases in image mode, where the target list stays out of the status line.
     ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
     EXPECT_EQ(session.Text(IDC_STATUS), L"就绪");
     session.Select(IDC_UI_LANGUAGE, 1);
