@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/cards/capacity_verdict.h"
+#include "app/cards/write_verdict.h"
 #include "app/common/ui_text.h"
+#include "app/tasks/task_texts.h"
 #include "engine/core/text.h"
 #include "report/volume_rows.h"
 
@@ -81,8 +83,10 @@ AnalysisSummary SummarizeAnalysis(const qorvex::PartitionAnalysisReport& report,
 ResultPanelTexts DescribeResultPanel(const ResultPanelInput& input) {
   static const qorvex::CapacityScreenResult kNoScreening;
   static const qorvex::PartitionAnalysisReport kNoAnalysis;
+  static const qorvex::CapacityWriteResult kNoWrite;
   const qorvex::CapacityScreenResult& screening = input.screen_result ? *input.screen_result : kNoScreening;
   const qorvex::PartitionAnalysisReport& analysis = input.analysis_report ? *input.analysis_report : kNoAnalysis;
+  const qorvex::CapacityWriteResult& write_result = input.write_result ? *input.write_result : kNoWrite;
   const bool english = input.english;
   const bool screening_page = input.page == ContentPage::Screening;
   const bool shown = IsResultShown(input.page, input.has_result, input.shown_operation);
@@ -132,21 +136,20 @@ ResultPanelTexts DescribeResultPanel(const ResultPanelInput& input) {
   } else if (input.run_failed && (shown || !input.has_result)) {
     panel.tone = BadgeTone::Error;
     panel.headline = UiText(english, L"检测未完成", L"Analysis incomplete");
-    panel.text = input.last_error;
+    // A failure that brought no text of its own still names itself.
+    panel.text = !input.last_error.empty() ? input.last_error : task_texts::kAnalysisFailed.Text(english);
+  } else if (shown && input.shown_operation == RunOperation::WriteVerification) {
+    // The write result speaks for itself, a cancelled one too: it alone
+    // knows whether anything was written.
+    const WriteVerdict verdict = DescribeWriteVerdict(write_result, english);
+    panel.tone = verdict.tone;
+    panel.headline = verdict.title;
+    panel.text = verdict.body;
   } else if (input.run_cancelled && shown) {
     panel.tone = BadgeTone::Warning;
     panel.headline = UiText(english, L"检测已取消，结果不完整", L"Cancelled; result incomplete");
-    panel.text = input.shown_operation == RunOperation::WriteVerification
-                     ? UiText(english, L"整盘验证已取消，已经覆盖的数据无法恢复。请查看报告中的写入、回读范围和状态。",
-                              L"Write verification was cancelled. Overwritten data cannot be restored; review "
-                              L"write/read coverage in the report.")
-                     : UiText(english, L"不能将已有结果作为完整检测结论。请查看报告中的状态与已完成范围。",
-                              L"Partial results are not a completed check. Review the recorded status and coverage.");
-  } else if (shown && input.shown_operation == RunOperation::WriteVerification) {
-    panel.headline = input.status_text;
-    panel.text = UiText(english, L"请在完整报告中核对写入、回读范围和最终状态。已覆盖的数据无法恢复。",
-                        L"Review write/read coverage and final status in the full report. Overwritten data cannot "
-                        L"be restored.");
+    panel.text = UiText(english, L"不能将已有结果作为完整检测结论。请查看报告中的状态与已完成范围。",
+                        L"Partial results are not a completed check. Review the recorded status and coverage.");
   } else if (shown && screening_context) {
     DescribeScreening(screening, english, &panel);
   } else if (shown) {

@@ -5,7 +5,8 @@
 // from the window's state at each call.
 //
 // The dialog's UpdateResultSummary fills a ResultPanelInput from its members
-// (the status line's current text, the first issue row's severity of
+// (the status line's current text, which the panel shows only while a task
+// runs, and the first issue row's severity of
 // CollectIssueRows(CollectDisplayRows()) when the result is shown and no task
 // runs), calls DescribeResultPanel and copies the texts into the labels
 // (1243 heading, 1245 step line, 1244 run state, 1231 mode pill, 1205 section
@@ -38,10 +39,11 @@ struct ResultPanelInput {
   RunOperation shown_operation = RunOperation::Analyze;
   std::uint64_t elapsed_ms = 0;
   std::wstring last_error;
-  std::wstring status_text;  // the status line as it reads now
+  std::wstring status_text;  // the status line as it reads now; shown only while busy
   // The stored results; null counts as an empty record.
   const qorvex::CapacityScreenResult* screen_result = nullptr;
   const qorvex::PartitionAnalysisReport* analysis_report = nullptr;
+  const qorvex::CapacityWriteResult* write_result = nullptr;
   qorvex::ResultRunFlags run_flags;
   qorvex::ReportLanguage report_language = qorvex::ReportLanguage::Chinese;
   // The severity of the first issue row of the shown result, if it has one.

@@ -64,5 +64,7 @@ void CSorvadeDlg::UpdateIdleStatus() {
     }
     return;
   }
-  SetStatusText(Tr(m_hasResult ? task_texts::kAnalysisComplete : task_texts::kReady));
+  // The outcome of the shown run, not a generic "complete": a failed or
+  // cancelled run must still read as one after a language change.
+  SetStatusText(IdleStatusLine(m_hasResult, m_runFailed, ShownResult(), UiEnglish()).c_str());
 }

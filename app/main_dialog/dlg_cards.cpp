@@ -45,6 +45,7 @@ void CSorvadeDlg::UpdateResultSummary() {
   input.status_text = WindowTextOf(m_statusText).GetString();
   input.screen_result = &m_screenResult;
   input.analysis_report = &m_analysisReport;
+  input.write_result = &m_writeResult;
   input.run_flags = m_runFlags;
   input.report_language = GetReportLanguage();
   if (IsResultShown(m_page, m_hasResult, m_shownOperation) && !m_busy) {

@@ -28,7 +28,8 @@ LRESULT CSorvadeDlg::OnWorkerResult(WPARAM, LPARAM lParam) {
 
   if (record == nullptr) {
     // A result-less record: the worker could not make or hand over its own.
-    // The busy text must not stay.
+    // The busy text must not stay, and the run stays a failed one.
+    m_runFailed = true;
     SetStatusText(Tr(task_texts::kAnalysisFailed));
     return 0;
   }

@@ -90,6 +90,10 @@ void CSorvadeDlg::OnUiLanguageChanged() {
   // The target list in the new language, with the same target.
   if (!m_imageMode) FillTargetCombo(selected_target);
   if (m_hasResult) RebuildReports();
+  // The target list has just spoken about the targets; the outcome of a run,
+  // also one that failed or was cancelled before it produced a result, is
+  // what the status line keeps.
+  if (m_hasResult || m_runFailed) UpdateIdleStatus();
 }
 
 void CSorvadeDlg::OnThemeModeChanged() {

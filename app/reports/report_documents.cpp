@@ -1,6 +1,8 @@
 #include "app/reports/report_documents.h"
 
+#include "app/cards/write_verdict.h"
 #include "app/confirm/write_confirm.h"
+#include "app/tasks/task_texts.h"
 #include "engine/core/text.h"
 #include "framework/core/string.h"
 #include "report/capacity_rows.h"
@@ -130,32 +132,12 @@ std::string BuildDeviceIdentityJson(const qorvex::CapacityTestTarget& target, co
 }
 
 std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english) {
+  if (shown.failure_report) {
+    return (shown.run_cancelled ? task_texts::kCancelled : task_texts::kAnalysisFailed).Text(ui_english);
+  }
   switch (shown.operation) {
-    case RunOperation::WriteVerification: {
-      TextPair line{L"写入验证未完成；请查看报告", L"Write verification incomplete; see report"};
-      switch (shown.write_result.status) {
-        case CapacityWriteStatus::Passed:
-          line = {L"本轮整盘写入与回读全部通过", L"Whole-disk write/read verification passed"};
-          break;
-        case CapacityWriteStatus::CapacityAliasing:
-          line = {L"发现容量地址回绕；已覆盖的数据无法恢复", L"Capacity aliasing detected; overwritten data cannot be restored"};
-          break;
-        case CapacityWriteStatus::DataMismatch:
-          line = {L"数据校验失败；请查看报告", L"Data mismatch; see report"};
-          break;
-        case CapacityWriteStatus::Cancelled:
-          line = {L"验证已取消；已覆盖的数据无法恢复", L"Verification cancelled; overwritten data cannot be restored"};
-          break;
-        case CapacityWriteStatus::Rejected:
-          line = shown.write_result.destructive_write_started
-                     ? TextPair{L"写入验证已停止；请查看报告", L"Write verification stopped; see report"}
-                     : TextPair{L"未开始写入验证；请查看拒绝原因", L"Write verification rejected; see report"};
-          break;
-        default:
-          break;
-      }
-      return line.Text(ui_english);
-    }
+    case RunOperation::WriteVerification:
+      return DescribeWriteVerdict(shown.write_result, ui_english).title;
     case RunOperation::ScreenCapacity: {
       TextPair line{L"只读筛查证据不足；请查看报告", L"Read-only screening inconclusive; see report"};
       switch (shown.screening.status) {
@@ -185,14 +167,21 @@ std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english) {
     if (partition.status == qorvex::PartitionStatus::Completed) ++completed;
     if (partition.status == qorvex::PartitionStatus::Skipped) ++skipped;
   }
-  const TextPair label = shown.run_cancelled       ? TextPair{L"已取消", L"Cancelled"}
-                         : shown.analysis.completed ? TextPair{L"检测完成", L"Completed"}
-                                                    : TextPair{L"检测未完成", L"Incomplete"};
+  // Completed only when the engine said so and the run itself succeeded.
+  const bool run_completed = shown.analysis.completed && shown.run_flags.complete;
+  const TextPair label = shown.run_cancelled ? TextPair{L"已取消", L"Cancelled"}
+                         : run_completed     ? TextPair{L"检测完成", L"Completed"}
+                                             : TextPair{L"检测未完成", L"Incomplete"};
   CString text;
   text.Format(ui_english ? L"%s: %llu partitions completed, %llu skipped; see report"
                          : L"%s：%llu 个分区完成，%llu 个跳过；详见分区报告",
               label.Pick(ui_english), completed, skipped);
   return text.str();
+}
+
+std::wstring IdleStatusLine(bool has_result, bool run_failed, const ShownResultView& shown, bool ui_english) {
+  if (has_result) return ReportStatusLine(shown, ui_english);
+  return (run_failed ? task_texts::kAnalysisFailed : task_texts::kReady).Text(ui_english);
 }
 
 std::wstring ToCrLf(const std::wstring& text) {

@@ -54,9 +54,15 @@ void AppendDisplayResults(const std::vector<qorvex::ResultRow>& rows, std::wstri
 //  "device_path":Q,"declared_bytes":N,"volume_paths":[Q,...],"mount_paths_at_screening":Q}
 std::string BuildDeviceIdentityJson(const qorvex::CapacityTestTarget& target, const std::wstring& mount_paths);
 
-// The status line after a rebuild (not for the failure envelope, which
-// leaves the status line alone).
+// The status line of a shown result: its outcome in the interface language.
+// A rebuild sets it, except for the failure envelope, whose line the hand-over
+// sets (the same text: cancelled, or failed).
 std::wstring ReportStatusLine(const ShownResultView& shown, bool ui_english);
+
+// The status line of an idle window, for instance after a language change:
+// the shown result's line; without a result, the failure of a run that left
+// none, else "Ready".  A failed or cancelled run never reads as complete.
+std::wstring IdleStatusLine(bool has_result, bool run_failed, const ShownResultView& shown, bool ui_english);
 
 // Every LF that does not follow a CR becomes CR LF; existing CR LF pairs stay.
 std::wstring ToCrLf(const std::wstring& text);

@@ -44,8 +44,7 @@ inline constexpr TextPair kCancelled{L"已取消", L"Cancelled"};
 // Also what the window shows for a result-less record.
 inline constexpr TextPair kAnalysisFailed{L"分析失败", L"Analysis failed"};
 
-// Idle and busy status lines.
+// The idle status line without a result.
 inline constexpr TextPair kReady{L"就绪", L"Ready"};
-inline constexpr TextPair kAnalysisComplete{L"分析完成", L"Analysis complete"};
 
 }  // namespace task_texts

@@ -185,13 +185,18 @@ TEST(StatusLine, ByOperationAndOutcome) {
       {CapacityWriteStatus::Rejected, false, L"Write verification rejected; see report"},
       {CapacityWriteStatus::ReadError, true, L"Write verification incomplete; see report"},
       {CapacityWriteStatus::WriteError, true, L"Write verification incomplete; see report"},
-      {CapacityWriteStatus::NotRun, false, L"Write verification incomplete; see report"},
+      // Ended before the first write: nothing on the disk was overwritten.
+      {CapacityWriteStatus::Cancelled, false, L"Verification cancelled; no writes started"},
+      {CapacityWriteStatus::WriteError, false, L"Write verification incomplete; no writes started; see report"},
+      {CapacityWriteStatus::NotRun, false, L"Write verification incomplete; no writes started; see report"},
   };
   for (const auto& c : writes) {
     EXPECT_EQ(ReportStatusLine(WriteResult(c.status, c.started).View(), true), c.english);
   }
   EXPECT_EQ(ReportStatusLine(WriteResult(CapacityWriteStatus::Rejected, false).View(), false),
             L"未开始写入验证；请查看拒绝原因");
+  EXPECT_EQ(ReportStatusLine(WriteResult(CapacityWriteStatus::Cancelled, false).View(), false),
+            L"验证已取消，未开始写入");
 
   const struct {
     CapacityScreenStatus status;
@@ -218,12 +223,72 @@ TEST(StatusLine, ByOperationAndOutcome) {
   analysis.analysis.partitions[2].status = qorvex::PartitionStatus::Skipped;
   analysis.analysis.partitions[3].status = qorvex::PartitionStatus::Failed;
   analysis.analysis.completed = true;
+  analysis.run_flags.complete = true;
   EXPECT_EQ(ReportStatusLine(analysis.View(), true), L"Completed: 2 partitions completed, 1 skipped; see report");
   EXPECT_EQ(ReportStatusLine(analysis.View(), false), L"检测完成：2 个分区完成，1 个跳过；详见分区报告");
+  // A run that did not succeed is not completed, whatever its report says.
+  analysis.run_flags.complete = false;
+  EXPECT_EQ(ReportStatusLine(analysis.View(), true), L"Incomplete: 2 partitions completed, 1 skipped; see report");
+  analysis.run_flags.complete = true;
   analysis.analysis.completed = false;
   EXPECT_EQ(ReportStatusLine(analysis.View(), true), L"Incomplete: 2 partitions completed, 1 skipped; see report");
   analysis.run_cancelled = true;
   EXPECT_EQ(ReportStatusLine(analysis.View(), false), L"已取消：2 个分区完成，1 个跳过；详见分区报告");
+
+  // The failure envelope: a screening that ended before it produced anything.
+  ShownResult envelope = CancelledScreeningWithoutResult();
+  EXPECT_EQ(ReportStatusLine(envelope.View(), true), L"Cancelled");
+  envelope.run_cancelled = false;
+  EXPECT_EQ(ReportStatusLine(envelope.View(), true), L"Analysis failed");
+  EXPECT_EQ(ReportStatusLine(envelope.View(), false), L"分析失败");
+}
+
+// What the status line says once the window is idle again, for instance
+// after the interface language changed: the shown run's own outcome, so that
+// a failed or cancelled run never reads as a complete one.
+TEST(StatusLine, AnIdleWindowKeepsTheOutcomeOfItsRun) {
+  ShownResult failed_analysis;
+  failed_analysis.last_error = L"无法打开镜像文件";
+  ShownResult cancelled_analysis;
+  cancelled_analysis.run_cancelled = true;
+  ShownResult cancelled_screening;
+  cancelled_screening.operation = RunOperation::ScreenCapacity;
+  cancelled_screening.run_cancelled = true;
+  cancelled_screening.screening.status = CapacityScreenStatus::Cancelled;
+  ShownResult failed_screening;
+  failed_screening.operation = RunOperation::ScreenCapacity;
+  failed_screening.screening.status = CapacityScreenStatus::ReadError;
+  const ShownResult envelope_cancelled = CancelledScreeningWithoutResult();
+  ShownResult envelope_failed = CancelledScreeningWithoutResult();
+  envelope_failed.run_cancelled = false;
+  const ShownResult nothing;
+  const struct {
+    const char* name;
+    bool has_result;
+    bool run_failed;
+    const ShownResult& shown;
+    const wchar_t* chinese;
+    const wchar_t* english;
+  } cases[] = {
+      {"no run", false, false, nothing, L"就绪", L"Ready"},
+      {"a run that could not start", false, true, nothing, L"分析失败", L"Analysis failed"},
+      {"failed analysis", true, true, failed_analysis, L"检测未完成：0 个分区完成，0 个跳过；详见分区报告",
+       L"Incomplete: 0 partitions completed, 0 skipped; see report"},
+      {"cancelled analysis", true, false, cancelled_analysis, L"已取消：0 个分区完成，0 个跳过；详见分区报告",
+       L"Cancelled: 0 partitions completed, 0 skipped; see report"},
+      {"screening cancelled inside", true, false, cancelled_screening, L"只读筛查已取消",
+       L"Read-only screening cancelled"},
+      {"screening with read errors", true, false, failed_screening, L"只读筛查读取失败；请查看报告",
+       L"Read-only screening had read errors; see report"},
+      {"screening cancelled before any result", true, false, envelope_cancelled, L"已取消",
+       L"Cancelled"},
+      {"screening failed before any result", true, true, envelope_failed, L"分析失败", L"Analysis failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IdleStatusLine(c.has_result, c.run_failed, c.shown.View(), false), c.chinese);
+    EXPECT_EQ(IdleStatusLine(c.has_result, c.run_failed, c.shown.View(), true), c.english);
+  }
 }
 
 TEST(DisplayRows, AnIncompleteScreeningIsShownAsIncomplete) {

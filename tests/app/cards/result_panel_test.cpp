@@ -55,8 +55,11 @@ class ResultPanelTest : public ::testing::Test {
     screening_.bytes_read = 3 * 1048576 + 524288;
     screening_.informative_samples = 37;
     screening_.unreadable_sector_offsets = {4096, 8192};
+    write_.status = CapacityWriteStatus::Cancelled;
+    write_.destructive_write_started = true;
     input_.screen_result = &screening_;
     input_.analysis_report = &analysis_;
+    input_.write_result = &write_;
     input_.run_flags = {true, true, true};
     input_.english = true;
     input_.status_text = L"Reading sample 12 of 64";
@@ -73,6 +76,7 @@ class ResultPanelTest : public ::testing::Test {
 
   qorvex::PartitionAnalysisReport analysis_;
   qorvex::CapacityScreenResult screening_;
+  qorvex::CapacityWriteResult write_;
   ResultPanelInput input_;
 };
 
@@ -125,6 +129,8 @@ TEST_F(ResultPanelTest, HeadlineTextAndToneByCase) {
   busy_write.running_operation = RunOperation::WriteVerification;
   ResultPanelInput failed_first = input_;
   failed_first.run_failed = true;
+  ResultPanelInput failed_silently = failed_first;
+  failed_silently.last_error.clear();
   ResultPanelInput failed_shown = Shown(ContentPage::Report, RunOperation::Analyze);
   failed_shown.run_failed = true;
   // A stored analysis and the Screening page: a failure flag does not replace
@@ -135,8 +141,9 @@ TEST_F(ResultPanelTest, HeadlineTextAndToneByCase) {
   cancelled_read.run_cancelled = true;
   ResultPanelInput cancelled_write = Shown(ContentPage::Screening, RunOperation::WriteVerification);
   cancelled_write.run_cancelled = true;
-  ResultPanelInput written = Shown(ContentPage::Screening, RunOperation::WriteVerification);
-  written.status_text = L"Write verification passed";
+  // A later status text (an export's) is not the write verification's verdict.
+  ResultPanelInput exported = Shown(ContentPage::Screening, RunOperation::WriteVerification);
+  exported.status_text = L"Exported TXT";
   const CaseRow cases[] = {
       {"idle, nothing yet", input_, L"Ready to start", L"Read-only analysis does not modify disk data.",
        BadgeTone::Info},
@@ -144,15 +151,17 @@ TEST_F(ResultPanelTest, HeadlineTextAndToneByCase) {
       {"busy writing", busy_write, L"Whole-disk overwrite in progress", L"Reading sample 12 of 64",
        BadgeTone::Info},
       {"failure before any result", failed_first, L"Analysis incomplete", L"Access denied", BadgeTone::Error},
+      {"failure without a text of its own", failed_silently, L"Analysis incomplete", L"Analysis failed",
+       BadgeTone::Error},
       {"failure of the shown run", failed_shown, L"Analysis incomplete", L"Access denied", BadgeTone::Error},
       {"analysis stored, Screening page", failed_hidden, L"Whole-device screening not run",
        L"Start independent whole-device screening.", BadgeTone::Info},
       {"screening cancelled", cancelled_read, L"Cancelled; result incomplete",
        L"Partial results are not a completed check.", BadgeTone::Warning},
-      {"write verification cancelled", cancelled_write, L"Cancelled; result incomplete",
+      {"write verification cancelled", cancelled_write, L"Verification cancelled; overwritten data cannot be restored",
        L"Overwritten data cannot be restored", BadgeTone::Warning},
-      {"write verification ended", written, L"Write verification passed",
-       L"Review write/read coverage and final status in the full report.", BadgeTone::Info},
+      {"write verification, then an export", exported, L"Verification cancelled; overwritten data cannot be restored",
+       L"Overwritten data cannot be restored", BadgeTone::Warning},
       {"screening shown", Shown(ContentPage::Screening, RunOperation::ScreenCapacity),
        L"No capacity anomaly evidence found", L"Read-only sampling cannot prove real capacity.", BadgeTone::Info},
       // A screening result stays a screening on the Analysis page too.
@@ -305,11 +314,14 @@ TEST_F(ResultPanelTest, WriteVerificationCardAndButtons) {
 }
 
 // After a write verification the card reads as the window composes it: the
-// headline is the status line of the result, and the tone comes from the
-// first issue row of the shown result, so that a user tells a disk that held
-// its capacity from one that did not and from a run that proved nothing.
+// headline is the verdict of the write result itself, whatever the status
+// line says by now, and the tone comes from the first issue row of the shown
+// result, so that a user tells a disk that held its capacity from one that
+// did not, from a run that proved nothing, and from one that never wrote.
 TEST_F(ResultPanelTest, EveryWriteVerificationOutcomeReachesTheCard) {
   constexpr std::uint64_t kDeclared = 1ull << 30;
+  constexpr const wchar_t* kOverwritten = L"Overwritten data cannot be restored";
+  constexpr const wchar_t* kNothingWritten = L"nothing was written to the disk";
   const struct {
     const char* name;
     CapacityWriteStatus status;
@@ -317,24 +329,32 @@ TEST_F(ResultPanelTest, EveryWriteVerificationOutcomeReachesTheCard) {
     bool cancelled;
     std::uint64_t written;
     const wchar_t* headline;
+    const wchar_t* text_part;
     BadgeTone tone;
   } cases[] = {
       {"passed", CapacityWriteStatus::Passed, true, false, kDeclared, L"Whole-disk write/read verification passed",
-       BadgeTone::Info},
+       kOverwritten, BadgeTone::Info},
       {"aliasing", CapacityWriteStatus::CapacityAliasing, true, false, kDeclared,
-       L"Capacity aliasing detected; overwritten data cannot be restored", BadgeTone::Error},
+       L"Capacity aliasing detected; overwritten data cannot be restored", kOverwritten, BadgeTone::Error},
       {"mismatch", CapacityWriteStatus::DataMismatch, true, false, kDeclared, L"Data mismatch; see report",
-       BadgeTone::Error},
+       kOverwritten, BadgeTone::Error},
       {"read error", CapacityWriteStatus::ReadError, true, false, kDeclared / 2,
-       L"Write verification incomplete; see report", BadgeTone::Error},
+       L"Write verification incomplete; see report", kOverwritten, BadgeTone::Error},
       {"write error", CapacityWriteStatus::WriteError, true, false, kDeclared / 2,
-       L"Write verification incomplete; see report", BadgeTone::Error},
+       L"Write verification incomplete; see report", kOverwritten, BadgeTone::Error},
+      {"write error before the first write", CapacityWriteStatus::WriteError, false, false, 0,
+       L"Write verification incomplete; no writes started; see report", kNothingWritten, BadgeTone::Error},
       {"stopped after writes began", CapacityWriteStatus::Rejected, true, false, 4096,
-       L"Write verification stopped; see report", BadgeTone::Error},
+       L"Write verification stopped; see report", kOverwritten, BadgeTone::Error},
       {"rejected before writing", CapacityWriteStatus::Rejected, false, false, 0,
-       L"Write verification rejected; see report", BadgeTone::Error},
-      {"cancelled", CapacityWriteStatus::Cancelled, true, true, kDeclared / 2,
-       L"Cancelled; result incomplete", BadgeTone::Warning},
+       L"Write verification rejected; see report", kNothingWritten, BadgeTone::Error},
+      {"cancelled after writing", CapacityWriteStatus::Cancelled, true, true, kDeclared / 2,
+       L"Verification cancelled; overwritten data cannot be restored", kOverwritten, BadgeTone::Warning},
+      {"cancelled before writing", CapacityWriteStatus::Cancelled, false, true, 0,
+       L"Verification cancelled; no writes started", kNothingWritten, BadgeTone::Warning},
+      // Cancel pressed as the run was ending: the engine's verdict stands.
+      {"passed although cancel was pressed", CapacityWriteStatus::Passed, true, true, kDeclared,
+       L"Whole-disk write/read verification passed", kOverwritten, BadgeTone::Info},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,17 +372,36 @@ TEST_F(ResultPanelTest, EveryWriteVerificationOutcomeReachesTheCard) {
 
     ResultPanelInput input = Shown(ContentPage::Screening, RunOperation::WriteVerification);
     input.run_cancelled = c.cancelled;
-    input.status_text = ReportStatusLine(shown.View(), true);
+    input.write_result = &shown.write_result;
     const std::vector<qorvex::ResultRow> issues =
         qorvex::CollectIssueRows(CollectDisplayRows(shown.View(), qorvex::ReportLanguage::English));
     if (!issues.empty()) input.first_issue_severity = issues.front().severity;
-    const ResultPanelTexts panel = DescribeResultPanel(input);
-    EXPECT_EQ(panel.headline, c.headline);
-    EXPECT_EQ(panel.tone, c.tone);
-    EXPECT_TRUE(Has(panel.text, L"Overwritten data cannot be restored")) << Narrow(panel.text);
-    // The overwrite is over: nothing offers it again.
-    EXPECT_FALSE(panel.review_enabled);
+    // The status line as the window shows it after the result, and after an export.
+    for (const std::wstring& status : {ReportStatusLine(shown.View(), true), std::wstring(L"Exported TXT")}) {
+      input.status_text = status;
+      const ResultPanelTexts panel = DescribeResultPanel(input);
+      EXPECT_EQ(panel.headline, c.headline);
+      EXPECT_EQ(panel.headline, ReportStatusLine(shown.View(), true)) << "the headline is the status line's verdict";
+      EXPECT_EQ(panel.tone, c.tone);
+      EXPECT_TRUE(Has(panel.text, c.text_part)) << Narrow(panel.text);
+      if (!c.started) {
+        EXPECT_FALSE(Has(panel.text, L"Overwritten")) << Narrow(panel.text);
+      }
+      // The overwrite is over: nothing offers it again.
+      EXPECT_FALSE(panel.review_enabled);
+    }
   }
+  // The run that never wrote says so in Chinese too.
+  app_testing::ShownResult unwritten;
+  unwritten.write_result.status = CapacityWriteStatus::Cancelled;
+  ResultPanelInput chinese = Shown(ContentPage::Screening, RunOperation::WriteVerification);
+  chinese.english = false;
+  chinese.run_cancelled = true;
+  chinese.write_result = &unwritten.write_result;
+  const ResultPanelTexts panel = DescribeResultPanel(chinese);
+  EXPECT_EQ(panel.headline, L"验证已取消，未开始写入");
+  EXPECT_TRUE(Has(panel.text, L"没有向磁盘写入任何数据")) << Narrow(panel.text);
+  EXPECT_FALSE(Has(panel.text, L"已覆盖")) << Narrow(panel.text);
 }
 
 }  // namespace
