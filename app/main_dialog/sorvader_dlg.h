@@ -122,6 +122,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   afx_msg void OnUiLanguageChanged();
   afx_msg void OnReportLanguageChanged();
   afx_msg void OnReportTabChanged(NMHDR* header, LRESULT* result);
+  afx_msg void OnIssueInfoTip(NMHDR* header, LRESULT* result);  // dlg_issue_tips.cpp
   afx_msg void OnCopyReport();
   afx_msg void OnExportTxt();
   afx_msg void OnExportJson();
