@@ -39,6 +39,17 @@ WindowMetrics ComputeWindowMetrics(const WindowMetricsInput& input) {
   return m;
 }
 
+DialogSeparators MeasureDialogSeparators(const WindowMetricsInput& input, const WindowMetrics& m) {
+  const int dpi = static_cast<int>(m.dpi);
+  auto scale = [dpi](int dip) { return MulDiv(dip, dpi, 96); };
+  DialogSeparators lines;
+  const int nav_top = input.title_bar_height + scale(219);
+  lines.navigation = RECT{scale(20), nav_top, scale(20) + scale(m.nav_width - 40), nav_top + 1};
+  const int band_top = input.client_height - scale(m.band);
+  lines.band = RECT{0, band_top, input.client_width, band_top + 1};
+  return lines;
+}
+
 std::vector<ControlPlacement> LayoutFrame(const WindowMetrics& m) {
   const int W = m.width;
   const int N = m.nav_width;

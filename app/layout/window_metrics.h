@@ -59,6 +59,17 @@ struct WindowMetrics {
 
 WindowMetrics ComputeWindowMetrics(const WindowMetricsInput& input);
 
+// The two 1-pixel lines the dialog paints on its own surface, in client
+// pixels: between the two navigation bars (20 DIP in, the column's width less
+// 40 DIP long) and across the client at the top of the bottom band.  Both
+// move and change length with the client's size, so a pass that changes them
+// has their old places repainted.
+struct DialogSeparators {
+  RECT navigation{};
+  RECT band{};
+};
+DialogSeparators MeasureDialogSeparators(const WindowMetricsInput& input, const WindowMetrics& metrics);
+
 // One control of a layout pass: its id, its rectangle and whether it shows.
 struct ControlPlacement {
   int id = 0;

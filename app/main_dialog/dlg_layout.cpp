@@ -100,6 +100,7 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
   metrics_input.summary_issue_count = m_summaryIssueCount;
   metrics_input.scroll_offset = m_scrollOffset;
   const WindowMetrics metrics = ComputeWindowMetrics(metrics_input);
+  UpdateSeparators(MeasureDialogSeparators(metrics_input, metrics));
   m_viewHeight = metrics.view_height;
   m_contentHeight = metrics.content_height;
   m_scrollOffset = metrics.scroll_offset;

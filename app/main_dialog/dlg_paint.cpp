@@ -51,14 +51,22 @@ void CSorvadeDlg::OnPaint() {
   if (!m_uiBuilt) return;
   // Between the two navigation bars, and at the top of the bottom band.
   CClientDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
-  const int width_dip = ::MulDiv(client.Width(), 96, static_cast<int>(dpi));
   const COLORREF stroke = CurrentThemeColor(ColorRole::Stroke);
-  const int nav_line = width_dip < 900 ? 24 : (width_dip < 1000 ? 126 : 156);
-  FillRect(&dc, ScaleDip(20), GetTitleBarHeight() + ScaleDip(219), ScaleDip(nav_line), 1, stroke);
-  FillRect(&dc, 0, client.bottom - ScaleDip(width_dip < 520 ? 72 : 38), client.Width(), 1, stroke);
+  for (const RECT& line : {m_separators.navigation, m_separators.band}) {
+    FillRect(&dc, line.left, line.top, line.right - line.left, line.bottom - line.top, stroke);
+  }
+}
+
+void CSorvadeDlg::UpdateSeparators(const DialogSeparators& separators) {
+  const RECT before[] = {m_separators.navigation, m_separators.band};
+  const RECT after[] = {separators.navigation, separators.band};
+  m_separators = separators;
+  for (int k = 0; k < 2; ++k) {
+    if (::EqualRect(&before[k], &after[k])) continue;
+    // The old line is erased to the background; the new one is drawn by the next paint.
+    InvalidateRect(&before[k], TRUE);
+    InvalidateRect(&after[k], FALSE);
+  }
 }
 
 bool CSorvadeDlg::HandleViewCtlColor(HWND control, HDC dc, HBRUSH* brush) {

@@ -32,6 +32,7 @@
 #include "app/common/text_pair.h"
 #include "app/common/ui_language.h"
 #include "app/layout/content_page.h"
+#include "app/layout/window_metrics.h"
 #include "app/pages/disk_content_view.h"
 #include "app/pages/disk_scroll_bar.h"
 #include "app/pages/disk_text_view.h"
@@ -124,6 +125,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   afx_msg void OnUiLanguageChanged();
   afx_msg void OnReportLanguageChanged();
   afx_msg void OnReportTabChanged(NMHDR* header, LRESULT* result);
+  afx_msg void OnIssueInfoTip(NMHDR* header, LRESULT* result);  // dlg_issue_tips.cpp
   afx_msg void OnCopyReport();
   afx_msg void OnExportTxt();
   afx_msg void OnExportJson();
@@ -191,6 +193,9 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   void UpdateResultSummary();
   void UpdateTargetCard();
   void DrawRoundedPanel(CDC* dc, const RECT* rect, COLORREF fill, COLORREF pen, int corner);
+  // Takes the separators of a layout pass; where they moved, their old and
+  // new places are repainted.
+  void UpdateSeparators(const DialogSeparators& separators);
 
   // A view's text, for a view whose window may not exist yet.
   static void SetViewText(CWnd& view, const std::wstring& text);
@@ -273,6 +278,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   CRect m_bannerRect;
   CRect m_emptyIconRect;
   CRect m_badgeIconRect;
+  DialogSeparators m_separators;  // the dialog's own lines, client pixels
   BadgeTone m_resultTone = BadgeTone::Info;
   // The windows the current layout pass has placed (PlaceControl).
   std::vector<HWND> m_placedWindows;

@@ -129,20 +129,32 @@ void FillRoundRect(HDC dc, const RECT& rect, int radius, COLORREF fill, COLORREF
   if (auto graphics = MakeGraphics(dc)) {
     graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     UseHalfPixelOffset(*graphics);
-    RECT box = rect;
-    if (border_width > 0) InflateRect(&box, -(border_width / 2), -(border_width / 2));
-    Gdiplus::GraphicsPath path;
-    AddRoundedRectPath(&path, static_cast<float>(box.left), static_cast<float>(box.top),
-                       static_cast<float>(RectWidth(box)), static_cast<float>(RectHeight(box)),
-                       static_cast<float>(radius));
+    // The border is filled as the ring between the rectangle's outline and
+    // one inset by its width rather than stroked along a line: a pen of odd
+    // width centred on whole pixels would put the right and bottom sides
+    // half outside the rectangle, where a window's client area clips them.
+    const bool has_border = border_width > 0 && border != kNoColor;
+    RECT inner = rect;
+    if (has_border) InflateRect(&inner, -border_width, -border_width);
+    const bool has_inside = !RectEmpty(inner);
+    auto add_outline = [](Gdiplus::GraphicsPath* path, const RECT& box, int corner) {
+      AddRoundedRectPath(path, static_cast<float>(box.left), static_cast<float>(box.top),
+                         static_cast<float>(RectWidth(box)), static_cast<float>(RectHeight(box)),
+                         static_cast<float>(std::max(corner, 0)));
+    };
     bool ok = true;
-    if (fill != kNoColor) {
+    if (fill != kNoColor && has_inside) {
+      Gdiplus::GraphicsPath body;
+      add_outline(&body, inner, has_border ? radius - border_width : radius);
       Gdiplus::SolidBrush brush(ToOpaqueColor(fill));
-      ok = graphics->FillPath(&brush, &path) == Gdiplus::Ok;
+      ok = graphics->FillPath(&brush, &body) == Gdiplus::Ok;
     }
-    if (ok && border_width > 0 && border != kNoColor) {
-      Gdiplus::Pen pen(ToOpaqueColor(border), static_cast<Gdiplus::REAL>(border_width));
-      ok = graphics->DrawPath(&pen, &path) == Gdiplus::Ok;
+    if (ok && has_border) {
+      Gdiplus::GraphicsPath ring(Gdiplus::FillModeAlternate);
+      add_outline(&ring, rect, radius);
+      if (has_inside) add_outline(&ring, inner, radius - border_width);
+      Gdiplus::SolidBrush brush(ToOpaqueColor(border));
+      ok = graphics->FillPath(&brush, &ring) == Gdiplus::Ok;
     }
     if (ok) return;
   }

@@ -4,7 +4,8 @@
 // writes the text and hears the EDIT's notifications through the field's own
 // control id: WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH go to the inner
 // EDIT, and its WM_COMMAND notifications are re-sent to the parent under the
-// field's id.  The inner EDIT takes no style bits from the template.
+// field's id.  The inner EDIT takes no style bits from the template, and the
+// field drops the template's border and edges.
 #pragma once
 
 #include <string>

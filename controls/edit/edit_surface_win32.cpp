@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "controls/edit/edit_border.h"
 #include "controls/system/common_controls.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/theme_manager.h"
@@ -107,9 +108,7 @@ bool CVeltEditSurface::Attach(HWND edit) {
   changed_scroll_bar_ = false;
   edit_ = edit;
 
-  SetStyleBit(edit, GWL_STYLE, WS_BORDER, false);
-  SetStyleBit(edit, GWL_EXSTYLE, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, false);
-  SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  StripEditBorder(edit);
 
   SubscribeTheme();
   RefreshColors();

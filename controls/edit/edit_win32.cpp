@@ -1,6 +1,7 @@
 #include "controls/edit/edit.h"
 
 #include "controls/drawing/shapes.h"
+#include "controls/edit/edit_border.h"
 #include "controls/system/dpi.h"
 #include "controls/theme/theme_manager.h"
 
@@ -58,6 +59,9 @@ void CVeltEdit::ResolveTheme() { theme_ = CThemeManager::Instance().ResolveTheme
 void CVeltEdit::InitializeOnCreate() {
   if (initialized_ || m_hWnd == nullptr) return;
   initialized_ = true;
+  // The field paints its own rounded frame: a template's border would stand
+  // square around it.
+  StripEditBorder(m_hWnd);
   ModifyStyle(0, WS_CLIPCHILDREN);
   if (inner_edit_.GetSafeHwnd() == nullptr) {
     if (inner_edit_.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kInnerEditId)) {

@@ -44,8 +44,8 @@ struct SystemFacts {
   std::optional<bool> gdiplus_unavailable;
   // When set, the DWM entry points used in place of dwmapi.dll's (presence and composition included).
   std::optional<DwmEntryPoints> dwm;
-  // When set, the major version the common controls report through
-  // DllGetVersion (Wine's comctl32 6 says 5.x, which hides the themed paths).
+  // When set, the major version of the common controls in place of the
+  // query's (so a test reaches the native look of common controls 5).
   std::optional<DWORD> comctl32_major_version;
   // When set, the DPI that the system and every window report (a 144-DPI
   // look on a 96-DPI display).

@@ -4,10 +4,12 @@
 // halves repeat is screened, and each page (the Report page in each of its
 // four views) is captured after each run, in the light and dark themes and
 // in both interface languages.  Pages taller than the window are captured
-// again scrolled to their end.  Not run by CTest: scripts/screenshot --pages
-// runs it on a virtual display and turns the pictures into PNG files.
+// again scrolled to their end.  With "maximized" the window is maximized
+// from its first size after the first picture, and every later one shows the
+// maximized window.  Not run by CTest: scripts/screenshot --pages runs it on
+// a virtual display and turns the pictures into PNG files.
 //
-//   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]
+//   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow] [maximized]
 //   (SORVADER_EXE names the program; without a language and theme, all four)
 #include <windows.h>
 
@@ -29,12 +31,21 @@ struct Scenario {
   bool english;
   bool dark;
   bool narrow;  // the window at its minimum width, where the cards stack
+  bool maximized;  // maximized from its first size after the first picture
 };
 
 // The window's pixels as the screen shows them, as a 24-bit BMP file.
 bool Capture(HWND window, const std::wstring& path) {
+  // A maximized window hangs its frame over the screen's edges: the picture
+  // is of the part the screen shows.
+  RECT shown{};
+  const RECT screen{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT frame{};
+  if (!::GetWindowRect(window, &frame) || !::IntersectRect(&shown, &frame, &screen)) return false;
   e2e::WindowPixels pixels;
-  if (!e2e::CaptureWindow(window, &pixels)) return false;
+  if (!e2e::CaptureScreen(shown, &pixels)) return false;
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(header);
   header.biWidth = pixels.width;
@@ -126,6 +137,12 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
   std::wstring prefix = scenario.english ? L"en" : L"zh";
   prefix += scenario.dark ? L"-dark" : L"-light";
   if (scenario.narrow) prefix += L"-narrow";
+  if (scenario.maximized) prefix += L"-maximized";
+  // The prefix's system DPI, which the program's windows report.
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+  if (dpi != 96) prefix += L"-" + std::to_wstring(dpi) + L"dpi";
 
   app_testing::TempImage fat32(L"shots_fat32.img", app_testing::Fat32Volume());
   app_testing::TempImage halves(L"shots_halves.img", app_testing::RepeatingHalves());
@@ -153,6 +170,10 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
   }
   shooter.ShowPage(0);
   shooter.ShootPage(L"0-start");
+  if (scenario.maximized) {
+    ::ShowWindow(window, SW_MAXIMIZE);
+    shooter.ShootPage(L"0-start-maximized");
+  }
 
   bool ok = shooter.OpenImage(fat32.path);
   SendButtonPress(FindItem(window, IDC_COLLECT_FILE_LIST));
@@ -174,22 +195,27 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]\n");
+    std::fprintf(stderr, "usage: page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow] [maximized]\n");
     return 2;
   }
+  // Window rectangles and pixels in the program's own (physical) pixels,
+  // whatever the prefix's DPI.
+  ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   const std::wstring out = argv[1];
   std::vector<bool> languages = {false, true};
   std::vector<bool> themes = {false, true};
   bool narrow = false;
+  bool maximized = false;
   for (int i = 2; i < argc; ++i) {
     const std::wstring word = argv[i];
     if (word == L"english" || word == L"chinese") languages = {word == L"english"};
     if (word == L"light" || word == L"dark") themes = {word == L"dark"};
     if (word == L"narrow") narrow = true;
+    if (word == L"maximized") maximized = true;
   }
   bool all = true;
   for (bool english : languages) {
-    for (bool dark : themes) all = ShootScenario(out, Scenario{english, dark, narrow}) && all;
+    for (bool dark : themes) all = ShootScenario(out, Scenario{english, dark, narrow, maximized}) && all;
   }
   return all ? 0 : 1;
 }

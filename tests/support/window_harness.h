@@ -93,6 +93,9 @@ Capture CaptureClient(HWND window);
 // The client area as it stands on the window's surface after a repaint
 // (for windows that paint only in WM_PAINT).
 Capture CaptureVisible(HWND window);
+// The client area as it stands on the window's surface now, without a
+// repaint first: what the last paints left there, stale pixels included.
+Capture CaptureShown(HWND window);
 // The whole window through PrintWindow.
 Capture CaptureWindow(HWND window);
 // Saves a capture as a 24-bit BMP (for a person to look at a failure).

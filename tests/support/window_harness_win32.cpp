@@ -271,9 +271,14 @@ Capture CaptureClient(HWND window) {
 }
 
 Capture CaptureVisible(HWND window) {
+  if (window == nullptr) return Capture{};
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return CaptureShown(window);
+}
+
+Capture CaptureShown(HWND window) {
   RECT client{};
   if (window == nullptr || !::GetClientRect(window, &client)) return Capture{};
-  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   return CaptureInto(client.right, client.bottom, [&](HDC dc) {
     HDC source = ::GetDC(window);
     ::BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);

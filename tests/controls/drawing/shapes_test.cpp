@@ -139,6 +139,23 @@ TEST_P(Shapes, FillRoundRect) {
   EXPECT_EQ(canvas.Count(canvas.rect(), kRed), 0);
 }
 
+// The framed field strokes its whole client rectangle: each side's stroke
+// lies on the rectangle's outermost pixels, the right and bottom ones too,
+// whatever the width (GDI, centring its pen, is asked only for width 1).
+TEST_P(Shapes, FillRoundRectStrokesEverySideInsideTheRectangle) {
+  for (const int width : {1, 2, 3}) {
+    if (width > 1 && !gdiplus()) continue;
+    SCOPED_TRACE(width);
+    Canvas canvas(60, 50);
+    FillRoundRect(canvas.dc(), {10, 10, 50, 40}, 4, kGreen, kBlue, width);
+    ExpectPixels(canvas, {
+        {10, 25, kBlue},  {49, 25, kBlue},  {30, 10, kBlue},  {30, 39, kBlue},
+        {9, 25, kWhite},  {50, 25, kWhite}, {30, 9, kWhite},  {30, 40, kWhite},
+        {30, 25, kGreen},
+    });
+  }
+}
+
 TEST_P(Shapes, GridStrokes) {
   Canvas canvas(32, 32);
   const RECT rect = canvas.rect();

@@ -176,6 +176,51 @@ TEST_F(EditField, FontGoesToTheInnerEdit) {
   EXPECT_EQ(inner_rect.left, 9);
 }
 
+// The main window's template gives the time-out field WS_BORDER; no border
+// of the template may stand square around the field's rounded frame.
+TEST(EditFieldTemplate, TheTemplatesBorderGoes) {
+  struct Frame {
+    DWORD style;
+    DWORD ex_style;
+  };
+  for (const Frame frame : {Frame{WS_BORDER, 0}, Frame{0, WS_EX_CLIENTEDGE}, Frame{WS_BORDER, WS_EX_STATICEDGE},
+                            Frame{WS_BORDER, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE}}) {
+    SCOPED_TRACE(testing::Message() << "style " << std::hex << frame.style << ", ex-style " << frame.ex_style);
+    ThemeScope dark(Theme::Dark);
+    DialogTemplate bordered{WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 70};
+    // The button first, so that it takes the focus and the field's frame shows the plain stroke.
+    bordered.Add(DialogTemplate::kButton, L"OK", IDOK, WS_VISIBLE | WS_TABSTOP, 10, 40, 50, 14)
+        .Add(DialogTemplate::kEdit, L"5000", kField, WS_VISIBLE | WS_TABSTOP | frame.style, 10, 10, 80, 14,
+             frame.ex_style);
+    FieldDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(bordered.Get()));
+    qorvex::testing::PumpPending();
+    HWND field = dialog.field.GetSafeHwnd();
+    EXPECT_EQ(::GetWindowLongPtrW(field, GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_EQ(::GetWindowLongPtrW(field, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
+    RECT window{};
+    RECT client{};
+    ::GetWindowRect(field, &window);
+    ::GetClientRect(field, &client);
+    EXPECT_EQ(client.right, window.right - window.left) << "the whole window is the field";
+    EXPECT_EQ(client.bottom, window.bottom - window.top);
+
+    // The window's outermost pixels on all four sides are the field's own
+    // rounded frame in the dark theme's stroke: no line of the system's
+    // around it, and none of the frame's sides outside the window.
+    ::MapWindowPoints(nullptr, dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&window), 2);
+    const qorvex::testing::Capture capture = qorvex::testing::CaptureVisible(dialog.GetSafeHwnd());
+    const int middle = (window.top + window.bottom) / 2;
+    const int centre = (window.left + window.right) / 2;
+    for (const POINT edge : {POINT{window.left, middle}, POINT{window.right - 1, middle}, POINT{centre, window.top},
+                             POINT{centre, window.bottom - 1}}) {
+      EXPECT_EQ(capture.At(edge.x, edge.y), Hex(0x3A3A3A)) << edge.x << "," << edge.y;
+    }
+    EXPECT_EQ(capture.At(window.left + 4, middle), Hex(0x2B2B2B)) << "the fill just inside the frame";
+    dialog.DestroyWindow();
+  }
+}
+
 TEST(EditFieldCreate, AFieldOfItsOwn) {
   ThemeScope theme(Theme::Light);
   veltkit_testing::ControlHost host;

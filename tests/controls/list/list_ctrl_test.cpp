@@ -217,6 +217,35 @@ class CommonControls5ListTest : public NativeListTest {
 };
 TEST_F(CommonControls5ListTest, LooksNative) { ExpectNative(); }
 
+// The version of the common controls as the running system answers it:
+// under Wine the module behind the list's class is the program, without a
+// DllGetVersion, and the list must still meet the common controls 6 its
+// manifest binds.
+class ListOnTheRealCommonControlsTest : public ListTest {
+ protected:
+  ListOnTheRealCommonControlsTest()
+      : ListTest(veltkit_testing::KnownSystemWith([](internal::SystemFacts& f) { f.comctl32_major_version.reset(); })) {}
+};
+
+TEST_F(ListOnTheRealCommonControlsTest, TheDarkListAndItsHeaderAreThemed) {
+  CThemeManager::Instance().SetThemeMode(ThemeMode::Dark);
+  CreateList(list_);
+  EXPECT_TRUE(list_.IsThemed());
+  EXPECT_EQ(list_.GetBkColor(), Hex(0x202020));
+  EXPECT_EQ(list_.GetTextColor(), Hex(0xF2F2F2));
+  const Capture rows = CaptureVisible(list_.GetSafeHwnd());
+  EXPECT_EQ(RowBackground(rows, 2), Hex(0x202020));
+
+  // The header paints its items itself, in the dark layer colour.
+  HWND header = list_.header().GetSafeHwnd();
+  ASSERT_NE(header, nullptr);
+  RECT client{};
+  ::GetClientRect(header, &client);
+  const Capture face = CaptureVisible(header);
+  EXPECT_EQ(face.At(60, client.bottom / 2), Hex(0x272727)) << "inside an item, right of its text";
+  EXPECT_EQ(face.At(300, client.bottom / 2), Hex(0x272727)) << "right of the last column";
+}
+
 TEST_F(ListTest, LeavingTheReportViewPutsTheSavedColoursBack) {
   CreateList(list_);
   ASSERT_TRUE(list_.IsThemed());

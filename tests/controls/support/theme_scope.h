@@ -1,7 +1,7 @@
 // Control tests in a known theme, whatever the machine's settings.
 //
 // KnownSystem: no high contrast, the light app theme, Windows 10 with common
-// controls 6 (which Wine reports as 5.x).  ThemeScope sets facts and the
+// controls 6, whatever the machine reports.  ThemeScope sets facts and the
 // theme manager's preference for one scope and puts System and the previous
 // facts back at its end.
 #pragma once
