@@ -56,8 +56,10 @@ void CSorvadeDlg::OnPaint() {
   const UINT dpi = Veltkit::GetWindowDpi(m_hWnd);
   const int width_dip = ::MulDiv(client.Width(), 96, static_cast<int>(dpi));
   const COLORREF stroke = CurrentThemeColor(ColorRole::Stroke);
-  const int nav_line = width_dip < 900 ? 24 : (width_dip < 1000 ? 126 : 156);
-  FillRect(&dc, ScaleDip(20), GetTitleBarHeight() + ScaleDip(219), ScaleDip(nav_line), 1, stroke);
+  // The line runs 10 DIP inside the navigation bars' ends.
+  CRect bar;
+  m_navPrimary.GetWindowRect(&bar);
+  FillRect(&dc, ScaleDip(20), GetTitleBarHeight() + ScaleDip(219), bar.Width() - ScaleDip(20), 1, stroke);
   FillRect(&dc, 0, client.bottom - ScaleDip(width_dip < 520 ? 72 : 38), client.Width(), 1, stroke);
 }
 
@@ -112,8 +114,7 @@ void CSorvadeDlg::PaintContent(CDC* dc) {
     const CRect& card = m_targetCardRect;
     const bool narrow = card.Width() < s(680);
     DrawRoundedPanel(dc, &m_targetBadgeRect, selection, stroke, 5);
-    const CRect group(card.left + s(18), card.top + s(10), card.left + s(narrow ? 200 : 274), card.top + s(44));
-    DrawRoundedPanel(dc, &group, CurrentThemeColor(ColorRole::WindowBackground), stroke, 6);
+    DrawRoundedPanel(dc, &m_modeGroupRect, CurrentThemeColor(ColorRole::WindowBackground), stroke, 6);
     line(card.left + s(1), card.top + s(52), card.Width() - s(2));
     const CRect tile(card.left + s(20), card.top + s(66), card.left + s(78), card.top + s(124));
     DrawRoundedPanel(dc, &tile, selection, selection, 14);

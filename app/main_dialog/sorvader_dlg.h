@@ -270,6 +270,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   CRect m_bannerRect;
   CRect m_emptyIconRect;
   CRect m_badgeIconRect;
+  CRect m_modeGroupRect;  // the frame around the mode buttons
   BadgeTone m_resultTone = BadgeTone::Info;
   // The windows the current layout pass has placed (PlaceControl).
   std::vector<HWND> m_placedWindows;
