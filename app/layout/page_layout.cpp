@@ -245,8 +245,17 @@ void Pass::BelowResultPanel() {
   // the cards.
   Place(1216, M, R3.bottom() + 17, std::max(L, 1), 44);
   out_.cards.footer_line = {M, C - 38, L, 1};
-  Place(1022, M, C - 28, L / 2 < 14 ? 1 : L / 2 - 12, 24);
-  Place(1223, M + L / 2, C - 28, std::max(L / 2, 1), 24);
+  // The status line takes half the row, or what its text needs from the
+  // target line beside it, which shortens its path with an ellipsis.
+  constexpr int kShortestTargetLine = 160;
+  const int half = L / 2 < 14 ? 1 : L / 2 - 12;
+  const int status = std::max(half, std::min(Need(1022), L - 12 - kShortestTargetLine));
+  Place(1022, M, C - 28, status, 24);
+  if (status == half) {
+    Place(1223, M + L / 2, C - 28, std::max(L / 2, 1), 24);
+  } else {
+    Place(1223, M + status + 12, C - 28, L - status - 12, 24);
+  }
 }
 
 void Pass::ReportPage() {

@@ -88,7 +88,7 @@ std::string Name(int width, UINT dpi, ContentPage page, const char* state, int v
 int EnglishNeed(int id) {
   static const std::map<int, int> needs = {
       {1102, 70}, {1103, 61}, {1006, 60}, {1005, 139}, {1016, 134}, {1017, 120}, {1018, 132}, {1105, 103},
-      {1232, 180}, {1233, 90}, {1100, 191},
+      {1232, 180}, {1233, 90}, {1100, 191}, {1022, 330},
   };
   const auto found = needs.find(id);
   return found != needs.end() ? found->second : 0;
@@ -436,6 +436,30 @@ TEST(PageLayout, EnglishTextsWidenTheirControlsWhereTheRowHasRoom) {
     EXPECT_EQ(at[1018].rect, c.file_list);
     EXPECT_EQ(at[1105].rect, c.settings);
   }
+  // The footer: a status line that needs more than half the row takes it
+  // from the target line (whose path ends in an ellipsis), which keeps 160.
+  const PanelState shown{"analysis", true, false, false, RunOperation::Analyze, 0};
+  struct FooterCase {
+    int width;
+    int status_need;
+    DipRect status, target;
+  };
+  const FooterCase footers[] = {
+      {1000, 330, {20, 0, 362, 24}, {394, 0, 374, 24}},  // half of 748 holds it
+      {900, 330, {20, 0, 330, 24}, {362, 0, 336, 24}},
+      {900, 600, {20, 0, 506, 24}, {538, 0, 160, 24}},
+  };
+  for (const FooterCase& f : footers) {
+    SCOPED_TRACE(testing::Message() << "footer at " << f.width << ", status needs " << f.status_need);
+    const WindowMetrics m = Metrics(f.width, 900, 96, ContentPage::Analysis, shown);
+    auto at = ById(LayoutWithNeeds(m, [&f](int id) { return id == 1022 ? f.status_need : 0; }));
+    DipRect status = f.status;
+    DipRect target = f.target;
+    status.y = target.y = m.content_height - 28;
+    EXPECT_EQ(at[1022].rect, status);
+    EXPECT_EQ(at[1223].rect, target);
+  }
+
   // With no measures every control keeps its own width, and the frame its
   // place around them.
   const ContentLayout plain = Layout(Metrics(1000, 900, 96, ContentPage::Analysis, empty));
