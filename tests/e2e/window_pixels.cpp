@@ -13,6 +13,10 @@ COLORREF WindowPixels::At(int x, int y) const {
 bool CaptureWindow(HWND window, WindowPixels* pixels) {
   RECT rect{};
   if (!::GetWindowRect(window, &rect)) return false;
+  return CaptureScreenRect(rect, pixels);
+}
+
+bool CaptureScreenRect(const RECT& rect, WindowPixels* pixels) {
   pixels->width = rect.right - rect.left;
   pixels->height = rect.bottom - rect.top;
   if (pixels->width <= 0 || pixels->height <= 0) return false;

@@ -21,6 +21,8 @@ struct WindowPixels {
 };
 
 bool CaptureWindow(HWND window, WindowPixels* pixels);
+// The pixels of a rectangle of the screen.
+bool CaptureScreenRect(const RECT& rect, WindowPixels* pixels);
 
 // The mean luminance (0 to 255) of the pixels at least `margin` pixels
 // inside the rectangle (window coordinates).

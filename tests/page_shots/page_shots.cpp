@@ -7,8 +7,10 @@
 // again scrolled to their end.  Not run by CTest: scripts/screenshot --pages
 // runs it on a virtual display and turns the pictures into PNG files.
 //
-//   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]
-//   (SORVADER_EXE names the program; without a language and theme, all four)
+//   page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow|maximized]
+//   (SORVADER_EXE names the program; without a language and theme, all four;
+//   "maximized" maximizes the window from its first size; at a system DPI
+//   other than 96 the pictures' names say it)
 #include <windows.h>
 
 #include <cstdio>
@@ -29,12 +31,18 @@ struct Scenario {
   bool english;
   bool dark;
   bool narrow;  // the window at its minimum width, where the cards stack
+  bool maximized;  // the window maximized from its first size
 };
 
-// The window's pixels as the screen shows them, as a 24-bit BMP file.
+// The window's pixels as the screen shows them (a maximized window's frame
+// lies off the screen: only what the screen shows), as a 24-bit BMP file.
 bool Capture(HWND window, const std::wstring& path) {
+  RECT rect{};
+  if (!::GetWindowRect(window, &rect)) return false;
+  const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  ::IntersectRect(&rect, &rect, &screen);
   e2e::WindowPixels pixels;
-  if (!e2e::CaptureWindow(window, &pixels)) return false;
+  if (!e2e::CaptureScreenRect(rect, &pixels)) return false;
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(header);
   header.biWidth = pixels.width;
@@ -126,6 +134,9 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
   std::wstring prefix = scenario.english ? L"en" : L"zh";
   prefix += scenario.dark ? L"-dark" : L"-light";
   if (scenario.narrow) prefix += L"-narrow";
+  if (scenario.maximized) prefix += L"-maximized";
+  const UINT dpi = ::GetDpiForSystem();
+  if (dpi != 96) prefix += L"-" + std::to_wstring(dpi) + L"dpi";
 
   app_testing::TempImage fat32(L"shots_fat32.img", app_testing::Fat32Volume());
   app_testing::TempImage halves(L"shots_halves.img", app_testing::RepeatingHalves());
@@ -141,6 +152,11 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
     RECT rect{};
     ::GetWindowRect(window, &rect);
     ::SetWindowPos(window, nullptr, 0, 0, 900, 720, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  if (scenario.maximized) {
+    shooter.Settle();
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    WaitFor([&] { return ::IsZoomed(window) != FALSE; }, 10000);
   }
 
   // Settings first, as a user would: the theme and the language.
@@ -174,22 +190,24 @@ bool ShootScenario(const std::wstring& out, const Scenario& scenario) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow]\n");
+    std::fprintf(stderr, "usage: page_shots.exe OUTDIR [english|chinese] [light|dark] [narrow|maximized]\n");
     return 2;
   }
   const std::wstring out = argv[1];
   std::vector<bool> languages = {false, true};
   std::vector<bool> themes = {false, true};
   bool narrow = false;
+  bool maximized = false;
   for (int i = 2; i < argc; ++i) {
     const std::wstring word = argv[i];
     if (word == L"english" || word == L"chinese") languages = {word == L"english"};
     if (word == L"light" || word == L"dark") themes = {word == L"dark"};
     if (word == L"narrow") narrow = true;
+    if (word == L"maximized") maximized = true;
   }
   bool all = true;
   for (bool english : languages) {
-    for (bool dark : themes) all = ShootScenario(out, Scenario{english, dark, narrow}) && all;
+    for (bool dark : themes) all = ShootScenario(out, Scenario{english, dark, narrow, maximized}) && all;
   }
   return all ? 0 : 1;
 }
