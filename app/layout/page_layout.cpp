@@ -4,6 +4,7 @@
 
 #include "app/common/ui_text.h"
 #include "controls/system/dpi.h"
+#include "controls/typography/text_room.h"
 
 namespace {
 
@@ -24,10 +25,12 @@ class Pass {
   void Place(int id, int x, int y, int width, int height, bool visible = true) {
     out_.placements.push_back({id, {x, y, width, height}, visible});
   }
-  void Text(int id, const wchar_t* chinese, const wchar_t* english) {
-    out_.texts.push_back({id, UiText(input_.english, chinese, english)});
-  }
   int N(int narrow_value, int wide_value) const { return n ? narrow_value : wide_value; }
+  int Need(int id) const { return input_.needed_width ? std::max(input_.needed_width(id), 0) : 0; }
+  // Places a row laid out by WidenRow.
+  void PlaceRow(const std::vector<RowControl>& row, int y, int height) {
+    for (const RowControl& control : row) Place(control.id, control.x, y, control.width, height);
+  }
 
   void Common();
   void TargetCard();
@@ -75,26 +78,31 @@ void Pass::Common() {
 void Pass::TargetCard() {
   const DipRect& R0 = m_.stack.target_card;
   out_.cards.target_card = {M, R0.y, L, R0.height};
-  if (n) {
-    Text(1102, L"物理磁盘", L"Disk");
-    Text(1006, L"镜像", L"Image");
-    Text(1005, L"刷新", L"Refresh");
-  } else {
-    Text(1102, L"物理磁盘", L"Physical disk");
-    Text(1006, L"镜像文件", L"Image file");
-    Text(1005, L"刷新设备", L"Refresh devices");
-  }
-  Text(1103, L"盘符", L"Volume");
 
-  Place(1102, M + 20, R0.y + 12, N(70, 94), 30);
-  Place(1103, M + N(90, 114), R0.y + 12, N(48, 64), 30);
-  Place(1006, M + N(138, 178), R0.y + 12, N(60, 94), 30);
-  Place(1005, M + L - N(96, 132), R0.y + 12, N(76, 112), 30);
+  // The first row: the mode buttons in their frame from the left, Refresh at
+  // the right end.  Texts that need more than the buttons' widths (English
+  // ones) take the room between them, the mode buttons first; Refresh keeps
+  // at least its width and grows to the left.
+  constexpr int kFrameGap = 8;  // between the mode buttons' frame and Refresh
+  const int refresh_right = M + L - 20;
+  const int refresh_width = N(76, 112);
+  std::vector<RowControl> modes = {{1102, M + 20, N(70, 94), Need(1102)},
+                                   {1103, M + N(90, 114), N(48, 64), Need(1103)},
+                                   {1006, M + N(138, 178), N(60, 94), Need(1006)}};
+  // The frame reaches 2 DIP past the last button.
+  WidenRow(&modes, refresh_right - refresh_width - kFrameGap - 2);
+  PlaceRow(modes, R0.y + 12, 30);
+  const int frame_right = modes.back().x + modes.back().width + 2;
+  out_.cards.mode_group = {M + 18, R0.y + 10, frame_right - (M + 18), 34};
+  const int refresh = std::max(refresh_width, std::min(Need(1005), refresh_right - frame_right - kFrameGap));
+  Place(1005, refresh_right - refresh, R0.y + 12, refresh, 30);
 
-  const TargetRowMetrics row =
-      MeasureTargetRow(L, input_.target_name_text_width + 2, input_.target_badge_text_width + 16);
+  const TargetRowMetrics row = MeasureTargetRow(L, Need(1232) + 2, Need(1233) + 16);
   Place(1232, M + 98, R0.y + 68, row.name.width, 28);
-  Place(1233, M + row.badge.x + 6, R0.y + 69, row.badge.width - 12, 18);
+  // The badge's label lays its text out short of its right end by the
+  // overhang room; moved right by half of it, the text stays centred on the
+  // pill.
+  Place(1233, M + row.badge.x + 6 + Veltkit::kTextOverhangDip / 2, R0.y + 69, row.badge.width - 12, 18);
   out_.cards.target_badge = {M + row.badge.x, R0.y + 66, row.badge.width, 24};
 
   if (n) {
@@ -143,11 +151,26 @@ void Pass::AnalysisCard() {
   Place(1242, M + L - 286, R1.y - 34, 286, 20, !n);
   Place(1206, M + 68, R1.y + 17, L - 88, 23);
   Place(1207, M + 68, R1.y + 43, L - 88, N(36, 22));
-  Place(1017, M + 20, R1.y + 85, 126, 25);
-  Place(1016, M + 150, R1.y + 85, 112, 25);
-  Place(1018, M + a.file_list_check.x, R1.y + a.file_list_check.y, 144, 25);
+  // The check boxes in a row (the file list alone on a row of its own in a
+  // small card) and Scan settings beside Analyze, each widened to its text
+  // where the card has room.
+  const int card_end = M + L - 20;
+  constexpr int kCheckRow = 85;
+  const bool file_list_below = a.file_list_check.y != kCheckRow;
+  std::vector<RowControl> checks = {{1017, M + 20, 126, Need(1017)}, {1016, M + 150, 112, Need(1016)}};
+  std::vector<RowControl> file_list = {{1018, M + a.file_list_check.x, 144, Need(1018)}};
+  if (!file_list_below) {
+    checks.push_back(file_list.front());
+    file_list.clear();
+  }
+  WidenRow(&checks, card_end);
+  WidenRow(&file_list, card_end);
+  PlaceRow(checks, R1.y + kCheckRow, 25);
+  PlaceRow(file_list, R1.y + a.file_list_check.y, 25);
   Place(1019, M + L - 196, R1.y + a.analyze_button.y, 176, 36);
-  Place(1105, M + 18, R1.y + a.settings_button.y, 100, 28);
+  std::vector<RowControl> settings = {{1105, M + 18, 100, Need(1105)}};
+  WidenRow(&settings, M + L - 196 - 8);
+  PlaceRow(settings, R1.y + a.settings_button.y, 28);
   out_.cards.analysis_card = {M, R1.y, L, a.card.height};
 }
 
@@ -222,27 +245,26 @@ void Pass::BelowResultPanel() {
   // the cards.
   Place(1216, M, R3.bottom() + 17, std::max(L, 1), 44);
   out_.cards.footer_line = {M, C - 38, L, 1};
-  Place(1022, M, C - 28, L / 2 < 14 ? 1 : L / 2 - 12, 24);
-  Place(1223, M + L / 2, C - 28, std::max(L / 2, 1), 24);
+  // The status line takes half the row, or what its text needs from the
+  // target line beside it, which shortens its path with an ellipsis.
+  constexpr int kShortestTargetLine = 160;
+  const int half = L / 2 < 14 ? 1 : L / 2 - 12;
+  const int status = std::max(half, std::min(Need(1022), L - 12 - kShortestTargetLine));
+  Place(1022, M, C - 28, status, 24);
+  if (status == half) {
+    Place(1223, M + L / 2, C - 28, std::max(L / 2, 1), 24);
+  } else {
+    Place(1223, M + status + 12, C - 28, L - status - 12, 24);
+  }
 }
 
 void Pass::ReportPage() {
   const int off = N(234, 4);
-  Text(1224, L"报告语言", L"Language");
   out_.set_label_1224_font = true;
   out_.label_1224_font = Veltkit::TextStyle::Body;
   Place(1224, M, N(507, 319), 82, 28);
   Place(1013, M + 88, N(504, 316), 130, 240);  // the height includes the drop-down list
 
-  if (n) {
-    out_.texts.push_back({1027, L"TXT"});
-    out_.texts.push_back({1028, L"JSON"});
-    out_.texts.push_back({1029, L"CSV"});
-  } else {
-    Text(1027, L"导出 TXT", L"Export TXT");
-    Text(1028, L"导出 JSON", L"Export JSON");
-    Text(1029, L"导出 CSV", L"Export CSV");
-  }
   const int button_width = n ? (L - 21) / 4 : std::min((L - 244) / 4, 116);
   const int pitch = button_width + 7;
   const int row_y = off + 312;
@@ -274,7 +296,6 @@ void Pass::ReportPage() {
 
 void Pass::SettingsPage() {
   out_.cards.main_panel = {M, 150, L, 390};
-  Text(1224, L"常规与检测", L"General and analysis");
   out_.set_label_1224_font = true;
   out_.label_1224_font = Veltkit::TextStyle::Subtitle;
   Place(1224, M, 110, L, 28);
@@ -309,7 +330,55 @@ void Pass::HelpPage() {
 
 }  // namespace
 
+std::vector<ContentText> PageTexts(const WindowMetrics& metrics, bool english) {
+  std::vector<ContentText> texts;
+  auto text = [&](int id, const wchar_t* chinese, const wchar_t* english_text) {
+    texts.push_back({id, UiText(english, chinese, english_text)});
+  };
+  const bool n = metrics.narrow;
+  const ContentPage page = metrics.page;
+  if (page == ContentPage::Analysis || page == ContentPage::Screening || page == ContentPage::Report) {
+    if (n) {
+      text(1102, L"物理磁盘", L"Disk");
+      text(1006, L"镜像", L"Image");
+      text(1005, L"刷新", L"Refresh");
+    } else {
+      text(1102, L"物理磁盘", L"Physical disk");
+      text(1006, L"镜像文件", L"Image file");
+      text(1005, L"刷新设备", L"Refresh devices");
+    }
+    text(1103, L"盘符", L"Volume");
+  }
+  if (page == ContentPage::Report) {
+    text(1224, L"报告语言", L"Language");
+    if (n) {
+      texts.push_back({1027, L"TXT"});
+      texts.push_back({1028, L"JSON"});
+      texts.push_back({1029, L"CSV"});
+    } else {
+      text(1027, L"导出 TXT", L"Export TXT");
+      text(1028, L"导出 JSON", L"Export JSON");
+      text(1029, L"导出 CSV", L"Export CSV");
+    }
+  }
+  if (page == ContentPage::Settings) text(1224, L"常规与检测", L"General and analysis");
+  return texts;
+}
+
 ContentLayout LayoutPageContent(const ContentLayoutInput& input) { return Pass(input).Run(); }
+
+void WidenRow(std::vector<RowControl>* row, int row_end) {
+  if (row == nullptr || row->empty()) return;
+  int room = row_end - (row->back().x + row->back().width);
+  int shift = 0;
+  for (RowControl& control : *row) {
+    control.x += shift;
+    const int grow = std::clamp(control.need - control.width, 0, std::max(room, 0));
+    control.width += grow;
+    room -= grow;
+    shift += grow;
+  }
+}
 
 RECT PlacementToPixels(const DipRect& rect, int scroll_offset, UINT dpi) {
   // Both edges scaled, as the cards are: neighbours that touch in DIP touch

@@ -2,9 +2,9 @@
 // rectangles the host's painter draws behind them.  One pure pass over the
 // window metrics: host DIP, y before the scroll offset is subtracted.
 //
-// CSorvadeDlg::LayoutOwnerDrawnUi, after the frame, measures the current
-// texts of labels 1232 and 1233 in their own fonts (converted to DIP), calls
-// LayoutPageContent, sets the returned texts and fonts, hands label 1211 a
+// CSorvadeDlg::LayoutOwnerDrawnUi, after the frame, sets the texts of
+// PageTexts, calls LayoutPageContent with a measure of the width each control
+// needs for its current text, sets the returned fonts, hands label 1211 a
 // new FeedbackSurface(m_resultTone) or clears its overlay as told, styles the
 // report-view buttons, sizes the issue list's columns, places every
 // placement with PlaceControl (PlacementToPixels), stores each card
@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,13 @@
 
 struct ContentLayoutInput {
   WindowMetrics metrics;
-  bool english = false;
-  // Text widths in DIP of the target name (1232) and the kind badge (1233).
-  int target_name_text_width = 0;
-  int target_badge_text_width = 0;
+  // The width in DIP that control `id` needs to show its current text whole:
+  // the text in the control's own font with the control's padding, icon or
+  // box and the room for the text's overhang (the dialog measures it).
+  // Unset, or 0 for a control, the control keeps its own width; a button,
+  // check box or link is widened to its need where its row has room, the
+  // target name and badge (1232, 1233) are sized to theirs.
+  std::function<int(int id)> needed_width;
   // The report view (the hidden tab's selection): Summary 0, Issues 1, Text
   // report 2, JSON 3.
   int report_view = 0;
@@ -54,6 +58,7 @@ struct ContentCards {
   DipRect banner;
   DipRect empty_icon;
   DipRect badge_icon;
+  DipRect mode_group;  // the frame around the mode buttons 1102, 1103 and 1006
 };
 
 struct ContentText {
@@ -64,7 +69,6 @@ struct ContentText {
 struct ContentLayout {
   std::vector<ControlPlacement> placements;  // in placing order
   ContentCards cards;
-  std::vector<ContentText> texts;  // texts this pass sets (narrow or wide wording)
   FeedbackOverlayChange feedback = FeedbackOverlayChange::Keep;
   bool set_label_1224_font = false;
   Veltkit::TextStyle label_1224_font = Veltkit::TextStyle::Body;
@@ -77,7 +81,27 @@ struct ContentLayout {
   std::array<int, 3> issue_columns{};
 };
 
+// The texts a page's pass sets (narrow or wide wording); they are set before
+// the pass measures what its controls need.
+std::vector<ContentText> PageTexts(const WindowMetrics& metrics, bool english);
+
 ContentLayout LayoutPageContent(const ContentLayoutInput& input);
+
+// A control of a row laid out from the left: its id, where the page puts it
+// and how wide, and the width its text needs (0: no need known).
+struct RowControl {
+  int id = 0;
+  int x = 0;
+  int width = 0;
+  int need = 0;
+};
+
+// Widens the controls of a row, in order, toward their needs with the room
+// between the row's last control and row_end; each widened control pushes
+// the ones after it to the right, so their gaps stay.  A control is never
+// made narrower, nor the row longer than row_end (a row that already reaches
+// it stays as it is).
+void WidenRow(std::vector<RowControl>* row, int row_end);
 
 // The pixel rectangle PlaceControl moves a control to: (x, y - S, width,
 // height) with width and height at least 1 DIP, its edges scaled to the DPI.

@@ -13,12 +13,20 @@ WindowMetrics ComputeWindowMetrics(const WindowMetricsInput& input) {
   m.width = MulDiv(input.client_width, 96, dpi);
   m.height = MulDiv(input.client_height, 96, dpi);
   m.title_bar = MulDiv(input.title_bar_height, 96, dpi);
-  m.nav_width = m.width < 900 ? 64 : (m.width < 1000 ? 166 : 196);
   m.margin = m.width < 1100 ? 20 : 28;
+  // Below 900 DIP the column is a rail of icons; above, it shows the items'
+  // texts and grows with the widest of them, as far as the content column
+  // keeps the 320 DIP that the smallest host leaves it.
+  constexpr int kSmallestHost = 360;
+  m.nav_width = 64;
+  if (m.width >= 900) {
+    const int widest = m.width - 16 - (kSmallestHost - 40 + 2 * m.margin);
+    m.nav_width = std::max(m.width < 1000 ? 166 : 196, std::min(input.nav_bar_need + 20, widest));
+  }
   m.band = m.width < 520 ? 72 : 38;
   m.band_top = m.height - m.band;
   m.view_height = std::max(m.band_top - m.title_bar, 180);
-  m.host_width = std::max(m.width - m.nav_width - 16, 360);
+  m.host_width = std::max(m.width - m.nav_width - 16, kSmallestHost);
   m.content_width = m.host_width - 2 * m.margin;
   m.narrow = m.content_width < kNarrowContentWidth;
 

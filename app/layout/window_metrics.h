@@ -32,13 +32,17 @@ struct WindowMetricsInput {
   RunOperation shown_operation = RunOperation::Analyze;
   std::uint64_t summary_issue_count = 0;  // rows now in the summary view
   int scroll_offset = 0;  // the offset before this pass
+  // The width in DIP a navigation bar needs to show its widest item's text
+  // whole (0: not measured).  Where the column shows the texts, it is at
+  // least that wide plus the bars' 10-DIP insets.
+  int nav_bar_need = 0;
 };
 
 struct WindowMetrics {
   int width = 0;  // W
   int height = 0;  // H
   int title_bar = 0;  // T
-  int nav_width = 0;  // N
+  int nav_width = 0;  // N, widened to the bars' need where it shows texts
   int margin = 0;  // M
   int band = 0;  // B, the bottom band
   int band_top = 0;  // Hb

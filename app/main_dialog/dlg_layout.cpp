@@ -9,28 +9,61 @@
 #include "app/layout/page_layout.h"
 #include "app/layout/window_metrics.h"
 #include "app/main_dialog/sorvader_dlg.h"
+#include "controls/button/button_look.h"
+#include "controls/check_box/check_box_look.h"
+#include "controls/label/label_look.h"
+#include "controls/navbar/nav_bar_model.h"
 #include "controls/navbar/nav_item.h"
 #include "controls/system/dpi.h"
+#include "controls/typography/text_room.h"
 #include "controls/typography/typography.h"
 #include "resources/resource.h"
 
 namespace {
 
-// A label's current text width in its own font, in DIP.
-int TextWidthDip(HWND host, HWND label, UINT dpi) {
-  const int length = ::GetWindowTextLengthW(label);
-  if (length <= 0) return 0;
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = ::GetWindowTextW(label, text.data(), length + 1);
-  HDC dc = ::GetDC(host);
+// A text's width in a window's own font, in the DIP a control sized to it
+// is given.
+int TextWidthDip(HWND window, const std::wstring& text, UINT dpi) {
+  if (window == nullptr || text.empty()) return 0;
+  HDC dc = ::GetDC(window);
   if (dc == nullptr) return 0;
-  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
   HGDIOBJ previous = font != nullptr ? ::SelectObject(dc, font) : nullptr;
   SIZE extent{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), copied, &extent);
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   if (previous != nullptr) ::SelectObject(dc, previous);
-  ::ReleaseDC(host, dc);
-  return ::MulDiv(extent.cx, 96, static_cast<int>(dpi));
+  ::ReleaseDC(window, dc);
+  return Veltkit::TextWidthInDip(extent.cx, dpi);
+}
+
+std::wstring WindowTextOf(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+// The width in DIP a control needs to show its current text whole, by the
+// library's own measure of its kind (button, check box or label).
+int NeededWidth(HWND control, UINT dpi) {
+  if (control == nullptr) return 0;
+  const int text_width = TextWidthDip(control, WindowTextOf(control), dpi);
+  if (text_width == 0) return 0;
+  CWnd* object = CWnd::FromHandlePermanent(control);
+  if (const auto* button = dynamic_cast<Veltkit::CVeltButton*>(object)) {
+    return Veltkit::ButtonWidthForText(button->button_style(), text_width);
+  }
+  if (dynamic_cast<Veltkit::CVeltCheckBox*>(object) != nullptr) return Veltkit::CheckBoxWidthForText(text_width);
+  return Veltkit::LabelWidthForText(text_width);
+}
+
+// The width in DIP a navigation bar needs to show its widest item whole.
+int NavBarNeed(const Veltkit::CVeltNavBar& bar, UINT dpi) {
+  int widest = 0;
+  for (int i = 0; i < bar.GetItemCount(); ++i) {
+    widest = std::max(widest, TextWidthDip(bar.GetSafeHwnd(), bar.GetItem(i)->text, dpi));
+  }
+  return widest > 0 ? Veltkit::NavBarWidthForText(widest, bar.metrics()) : 0;
 }
 
 // WS_VISIBLE of the window itself: IsWindowVisible also asks the parents,
@@ -42,10 +75,7 @@ void HideWindow(HWND window) {
 }
 
 void SetTextIfChanged(HWND window, const std::wstring& text) {
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring current(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  current.resize(static_cast<std::size_t>(::GetWindowTextW(window, current.data(), length + 1)));
-  if (current != text) ::SetWindowTextW(window, text.c_str());
+  if (WindowTextOf(window) != text) ::SetWindowTextW(window, text.c_str());
 }
 
 }  // namespace
@@ -99,6 +129,7 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
   metrics_input.shown_operation = m_shownOperation;
   metrics_input.summary_issue_count = m_summaryIssueCount;
   metrics_input.scroll_offset = m_scrollOffset;
+  metrics_input.nav_bar_need = std::max(NavBarNeed(m_navPrimary, dpi), NavBarNeed(m_navSecondary, dpi));
   const WindowMetrics metrics = ComputeWindowMetrics(metrics_input);
   UpdateSeparators(MeasureDialogSeparators(metrics_input, metrics));
   m_viewHeight = metrics.view_height;
@@ -142,19 +173,18 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
   info.nPos = scroll.position;
   m_scrollBar.SetScrollInfo(&info, true);
 
-  // 4. The page, with the target row measured in its own fonts.
+  // 4. The page's texts, then the page, with what each control needs for
+  // its text measured in its own font.
+  for (const ContentText& text : PageTexts(metrics, UiEnglish())) {
+    if (HWND window = ::GetDlgItem(host, text.id)) SetTextIfChanged(window, text.text);
+  }
   ContentLayoutInput input;
   input.metrics = metrics;
-  input.english = UiEnglish();
-  input.target_name_text_width = TextWidthDip(host, Label(1232).GetSafeHwnd(), dpi);
-  input.target_badge_text_width = TextWidthDip(host, Label(1233).GetSafeHwnd(), dpi);
+  input.needed_width = [host, dpi](int id) { return NeededWidth(::GetDlgItem(host, id), dpi); };
   input.report_view = static_cast<int>(GetReportView());
   const ContentLayout layout = LayoutPageContent(input);
 
   // 5. What the pass decides besides positions.
-  for (const ContentText& text : layout.texts) {
-    if (HWND window = ::GetDlgItem(host, text.id)) SetTextIfChanged(window, text.text);
-  }
   if (layout.set_label_1224_font) {
     if (HFONT font = Veltkit::TypographyService::GetFont(layout.label_1224_font, dpi)) {
       if (reinterpret_cast<HFONT>(Label(1224).SendMessage(WM_GETFONT)) != font) {
@@ -207,6 +237,7 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
   m_bannerRect = ToDeviceRect(cards.banner, S, dpi);
   m_emptyIconRect = ToDeviceRect(cards.empty_icon, S, dpi);
   m_badgeIconRect = ToDeviceRect(cards.badge_icon, S, dpi);
+  m_modeGroupRect = ToDeviceRect(cards.mode_group, S, dpi);
 
   // 7. What the page did not place goes; a focus that went with it moves to
   // the navigation.

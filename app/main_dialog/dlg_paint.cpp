@@ -120,8 +120,7 @@ void CSorvadeDlg::PaintContent(CDC* dc) {
     const CRect& card = m_targetCardRect;
     const bool narrow = card.Width() < s(680);
     DrawRoundedPanel(dc, &m_targetBadgeRect, selection, stroke, 5);
-    const CRect group(card.left + s(18), card.top + s(10), card.left + s(narrow ? 200 : 274), card.top + s(44));
-    DrawRoundedPanel(dc, &group, CurrentThemeColor(ColorRole::WindowBackground), stroke, 6);
+    DrawRoundedPanel(dc, &m_modeGroupRect, CurrentThemeColor(ColorRole::WindowBackground), stroke, 6);
     line(card.left + s(1), card.top + s(52), card.Width() - s(2));
     const CRect tile(card.left + s(20), card.top + s(66), card.left + s(78), card.top + s(124));
     DrawRoundedPanel(dc, &tile, selection, selection, 14);

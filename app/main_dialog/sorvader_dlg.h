@@ -279,6 +279,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   CRect m_emptyIconRect;
   CRect m_badgeIconRect;
   DialogSeparators m_separators;  // the dialog's own lines, client pixels
+  CRect m_modeGroupRect;  // the frame around the mode buttons
   BadgeTone m_resultTone = BadgeTone::Info;
   // The windows the current layout pass has placed (PlaceControl).
   std::vector<HWND> m_placedWindows;

@@ -176,6 +176,11 @@ ButtonContentLayout LayoutButtonContent(const ButtonStyle& style, const RECT& re
   return layout;
 }
 
+int ButtonWidthForText(const ButtonStyle& style, int text_width) {
+  const int icon = style.icon.kind != IconKind::None ? style.iconSize + style.iconGap : 0;
+  return 2 * style.horizontalPadding + icon + text_width;
+}
+
 RECT ButtonFocusRect(const RECT& rect, const ButtonStyle& style, UINT dpi) {
   RECT focus = rect;
   const int inset = ScaleForDpi(style.focusInset, dpi);

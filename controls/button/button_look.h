@@ -77,6 +77,11 @@ struct ButtonContentLayout {
 ButtonContentLayout LayoutButtonContent(const ButtonStyle& style, const RECT& rect, UINT dpi, bool has_text,
                                         int text_extent);
 
+// The width in DIP of a button that shows a text of text_width DIP whole:
+// the text, the icon and its gap when the look has an icon, and the padding
+// at both ends (which takes the text's overhang).
+int ButtonWidthForText(const ButtonStyle& style, int text_width);
+
 // The dotted focus rectangle: the button inset by the scaled focus inset.
 RECT ButtonFocusRect(const RECT& rect, const ButtonStyle& style, UINT dpi);
 

@@ -154,8 +154,9 @@ void CVeltButton::PaintButton(HDC dc, const RECT& rect, ButtonDrawState state, b
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, colors.text);
+      // The padding takes the ink that runs past the text's measured end.
       DrawTextW(dc, text, text.GetLength(), &text_rect,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP);
     }
   } else {
     DrawContent(dc, rect, text, colors.text, enabled);
@@ -190,7 +191,10 @@ void CVeltButton::DrawContent(HDC dc, const RECT& rect, const CString& text, COL
   if (layout.hasIcon) DrawIcon(dc, &layout.icon, style_.icon, text_color, static_cast<std::int32_t>(dpi), enabled);
   if (layout.hasText) {
     RECT text_rect = layout.text;
-    DrawTextW(dc, text, text.GetLength(), &text_rect, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    // The rectangle is exactly as wide as the text measures; its ink may run
+    // on into the gap or the padding beside it, inside the body.
+    DrawTextW(dc, text, text.GetLength(), &text_rect,
+              DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/drawing/shape_geometry.h"
 #include "controls/system/dpi.h"
+#include "controls/typography/text_room.h"
 
 namespace Veltkit {
 namespace {
@@ -54,13 +55,17 @@ CheckBoxGeometry ComputeCheckBoxGeometry(const RECT& client, DWORD style, UINT d
   geometry.box = {client.left, client.top + (height - s) / 2, client.left + s, client.top + (height + s) / 2};
   geometry.text = client;
   if ((style & BS_LEFTTEXT) != 0) {
+    // The gap before the box takes the text's overhang.
     OffsetRect(&geometry.box, width - s, 0);
     geometry.text.right = geometry.box.left - gap;
   } else {
     geometry.text.left = geometry.box.right + gap;
+    geometry.text = TextRectLeavingOverhang(geometry.text, dpi);
   }
   return geometry;
 }
+
+int CheckBoxWidthForText(int text_width) { return kBoxSide + kTextGap + text_width + kTextOverhangDip; }
 
 UINT CheckBoxHorizontalFormat(DWORD style) {
   switch (style & BS_CENTER) {
@@ -79,7 +84,8 @@ UINT CheckBoxVerticalFormat(DWORD style) {
 }
 
 UINT CheckBoxCustomDrawFormat(DWORD style, bool hide_accelerators) {
-  UINT format = DT_SINGLELINE | DT_END_ELLIPSIS | CheckBoxHorizontalFormat(style) | CheckBoxVerticalFormat(style);
+  UINT format =
+      DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP | CheckBoxHorizontalFormat(style) | CheckBoxVerticalFormat(style);
   if (hide_accelerators) format |= DT_HIDEPREFIX;
   return format;
 }
@@ -156,7 +162,7 @@ CheckBoxLayout BaseCheckBoxLayout(const RECT& client, DWORD style, UINT dpi, boo
   layout.dotInset = std::max(1, geometry.side / 4);
   layout.markWidth = std::max(1, ScaleForDpi(2, dpi));
   layout.font = font;
-  UINT format = CheckBoxHorizontalFormat(style);
+  UINT format = CheckBoxHorizontalFormat(style) | DT_NOCLIP;
   if (hide_accelerators) format |= DT_HIDEPREFIX;
   if (IsMultiLine(style)) {
     format |= DT_WORDBREAK;

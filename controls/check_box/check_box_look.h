@@ -62,13 +62,18 @@ struct CheckBoxPaintOptions {
 bool IsCheckBoxType(DWORD style);
 
 // The box (at most 18 DIPs, centred vertically, at the right end with
-// BS_LEFTTEXT) and the text beside it, 6 DIPs away.
+// BS_LEFTTEXT) and the text beside it, 6 DIPs away.  The text ends the
+// overhang room short of the client's right edge (with BS_LEFTTEXT the gap
+// before the box is that room); the painters draw it without clipping.
 struct CheckBoxGeometry {
   int side = 0;
   RECT box{};
   RECT text{};
 };
 CheckBoxGeometry ComputeCheckBoxGeometry(const RECT& client, DWORD style, UINT dpi);
+// The width in DIP of a box (text at its right) that shows a text of
+// text_width DIP whole.
+int CheckBoxWidthForText(int text_width);
 
 // DT_RIGHT for BS_RIGHT, DT_CENTER for BS_CENTER, else DT_LEFT; DT_TOP for
 // BS_TOP, DT_BOTTOM for BS_BOTTOM, else DT_VCENTER.

@@ -15,7 +15,8 @@ IMPLEMENT_DYNAMIC(CVeltComboBox, CComboBox)
 
 namespace {
 
-constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+// The text's ink may run past its measured end into the inset beside it.
+constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP;
 
 std::wstring ItemText(HWND combo, int index) {
   const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);

@@ -10,7 +10,8 @@ namespace Veltkit {
 namespace {
 
 constexpr UINT kMeasureFormat = DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
-constexpr UINT kDrawFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+// The text's ink may run past a line's measured end into the bar's inset.
+constexpr UINT kDrawFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_NOCLIP;
 
 bool RepaintsAfter(UINT message) {
   switch (message) {

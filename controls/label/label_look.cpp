@@ -1,5 +1,7 @@
 #include "controls/label/label_look.h"
 
+#include "controls/typography/text_room.h"
+
 namespace Veltkit {
 namespace {
 
@@ -20,12 +22,16 @@ UINT LabelAlignment(DWORD flags) {
 }
 
 UINT LabelEllipsisFormat(DWORD flags) {
-  UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | LabelAlignment(flags);
+  UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP | LabelAlignment(flags);
   if ((flags & SS_CENTERIMAGE) != 0) format |= DT_VCENTER;
   return format;
 }
 
-UINT LabelWrapFormat(DWORD flags) { return DT_WORDBREAK | DT_NOPREFIX | LabelAlignment(flags); }
+UINT LabelWrapFormat(DWORD flags) { return DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP | LabelAlignment(flags); }
+
+RECT LabelTextRect(const RECT& client, UINT dpi) { return TextRectLeavingOverhang(client, dpi); }
+
+int LabelWidthForText(int text_width) { return text_width + kTextOverhangDip; }
 
 int LabelTextTop(DWORD flags, const RECT& client, int measured_height) {
   const int height = client.bottom - client.top;

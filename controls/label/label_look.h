@@ -17,6 +17,12 @@ DWORD LabelWindowStyle(DWORD style);
 
 // DT_CENTER, DT_RIGHT or DT_LEFT.
 UINT LabelAlignment(DWORD flags);
+// Where the text is laid out (measured, wrapped, shortened): the client
+// rectangle less the overhang room at its right end, into which the formats
+// below let the ink run (they draw without clipping).
+RECT LabelTextRect(const RECT& client, UINT dpi);
+// The width in DIP of a label that shows a one-line text of text_width DIP whole.
+int LabelWidthForText(int text_width);
 // The one-line format of a label with SS_ENDELLIPSIS.
 UINT LabelEllipsisFormat(DWORD flags);
 // The word-wrapped format of every other label.

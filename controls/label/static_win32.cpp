@@ -4,6 +4,7 @@
 #include "controls/drawing/double_buffer.h"
 #include "controls/drawing/shapes.h"
 #include "controls/label/label_look.h"
+#include "controls/system/dpi.h"
 #include "controls/theme/theme_manager.h"
 
 namespace Veltkit {
@@ -82,14 +83,16 @@ void CVeltStatic::PaintLabel(HDC dc, const RECT& client) {
   SelectGuard select(dc, font);
   CString text;
   GetWindowText(text);
+  const RECT text_rect = LabelTextRect(client, GetWindowDpi(m_hWnd));
+  if (text_rect.right <= text_rect.left) return;
   if ((layout_flags_ & SS_ENDELLIPSIS) != 0) {
-    RECT area = client;
+    RECT area = text_rect;
     DrawTextW(dc, text, text.GetLength(), &area, LabelEllipsisFormat(layout_flags_));
     return;
   }
-  RECT measured = client;
+  RECT measured = text_rect;
   DrawTextW(dc, text, text.GetLength(), &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  RECT area = client;
+  RECT area = text_rect;
   area.top = LabelTextTop(layout_flags_, client, measured.bottom - measured.top);
   DrawTextW(dc, text, text.GetLength(), &area, LabelWrapFormat(layout_flags_));
 }

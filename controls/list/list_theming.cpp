@@ -54,7 +54,8 @@ HeaderItemStyle MakeHeaderItemStyle(const HeaderOptions& options, const HeaderIt
   style.line_thickness = 1;
   style.left_inset = ScaleForDpi(options.text_inset, item.dpi);
   style.right_inset = style.left_inset;
-  style.text_flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  // The text's ink may run past its measured end into the right inset.
+  style.text_flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP;
   style.sort_glyph_kind = options.sort_glyph_kind;
   style.sort_glyph_size = ScaleForDpi(options.sort_glyph_kind == 1 ? 18 : 5, item.dpi);
   style.sort_glyph_pen_width = line;

@@ -56,6 +56,7 @@ class CVeltNavBar : public CWnd {
   bool GetItemRect(int index, RECT* rect) const;
 
   int GetItemCount() const { return static_cast<int>(items_.size()); }
+  const NavBarMetrics& metrics() const { return metrics_; }
   const NavItem* GetItem(int index) const;
   int GetSelectedIndex() const { return selected_index_; }
   int GetFocusIndex() const { return focus_index_; }

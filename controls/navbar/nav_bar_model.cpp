@@ -30,6 +30,13 @@ RECT NavTextRect(const RECT& item, const RECT& icon, UINT dpi, const NavBarMetri
               item.right - ScaleForDpi(metrics.text_right_margin, dpi), item.bottom};
 }
 
+int NavBarWidthForText(int text_width, const NavBarMetrics& metrics) {
+  // One DIP more: each of the item's parts is scaled to the DPI on its own,
+  // and at 120 DPI their roundings take a pixel from the text.
+  return 2 * metrics.side_margin + metrics.icon_left + metrics.icon_size + metrics.icon_text_gap + text_width +
+         metrics.text_right_margin + 1;
+}
+
 RECT NavIndicatorRect(const RECT& item, UINT dpi) {
   const int left = item.left + ScaleForDpi(4, dpi);
   return RECT{left, item.top + ScaleForDpi(10, dpi), left + ScaleForDpi(3, dpi), item.bottom - ScaleForDpi(10, dpi)};

@@ -33,6 +33,9 @@ RECT NavItemRect(const RECT& client, int index, UINT dpi, const NavBarMetrics& m
 // The icon square and the text rectangle inside an item's rectangle.
 RECT NavIconRect(const RECT& item, UINT dpi, const NavBarMetrics& metrics);
 RECT NavTextRect(const RECT& item, const RECT& icon, UINT dpi, const NavBarMetrics& metrics);
+// The width in DIP of a bar whose items leave text_width DIP for their text
+// beside the icon (the text's overhang goes into the item's right margin).
+int NavBarWidthForText(int text_width, const NavBarMetrics& metrics);
 // The selection indicator at the item's left edge.
 RECT NavIndicatorRect(const RECT& item, UINT dpi);
 

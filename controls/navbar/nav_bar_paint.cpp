@@ -71,10 +71,15 @@ void CVeltNavBar::PaintItem(HDC dc, const RECT& client, int index, COLORREF back
   DrawIcon(dc, &icon, item.icon, NavItemIconColor(palette_, theme_, selected, text_color), static_cast<int>(dpi),
            item.enabled);
 
+  // A rail too narrow for the texts shows the icons alone.  The text's ink
+  // may run past its measured end into the item's right margin.
   RECT text = NavTextRect(rect, icon, dpi, metrics_);
-  const COLORREF previous_color = SetTextColor(dc, text_color);
-  DrawTextW(dc, item.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SetTextColor(dc, previous_color);
+  if (text.right > text.left) {
+    const COLORREF previous_color = SetTextColor(dc, text_color);
+    DrawTextW(dc, item.text.c_str(), -1, &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP);
+    SetTextColor(dc, previous_color);
+  }
 
   if (theme_ == Theme::HighContrast && focused_window && focus_cursor) {
     const LRESULT ui_state = ::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0);

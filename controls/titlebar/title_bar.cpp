@@ -110,8 +110,12 @@ void TitleBar::Paint(HWND window, HDC dc, Theme theme, const ColorPalette& palet
     SelectGuard selected(dc, font);
     SetTextColor(dc, text);
     const std::wstring caption = TitleOf(window, options_);
-    DrawTextW(dc, caption.c_str(), -1, &title,
-              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (options_.noPrefix ? DT_NOPREFIX : 0));
+    // The caption's ink may run past its measured end toward the buttons,
+    // which are painted over it next.
+    if (title.right > title.left) {
+      DrawTextW(dc, caption.c_str(), -1, &title,
+                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP | (options_.noPrefix ? DT_NOPREFIX : 0));
+    }
   }
 
   PaintButtons(window, dc, theme, palette, dpi);

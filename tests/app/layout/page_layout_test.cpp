@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +32,7 @@ constexpr PanelState kStates[] = {
     {"screening", true, false, false, RunOperation::ScreenCapacity, 1},
 };
 
-WindowMetrics Metrics(int width_dip, int height_dip, UINT dpi, ContentPage page, const PanelState& state) {
+WindowMetricsInput MetricsInput(int width_dip, int height_dip, UINT dpi, ContentPage page, const PanelState& state) {
   WindowMetricsInput input;
   input.dpi = dpi;
   input.client_width = MulDiv(width_dip, static_cast<int>(dpi), 96);
@@ -43,15 +44,19 @@ WindowMetrics Metrics(int width_dip, int height_dip, UINT dpi, ContentPage page,
   input.run_failed = state.failed;
   input.shown_operation = state.shown;
   input.summary_issue_count = state.issue_rows;
-  return ComputeWindowMetrics(input);
+  return input;
 }
 
-ContentLayout Layout(const WindowMetrics& metrics, int report_view = 0, bool english = true) {
+WindowMetrics Metrics(int width_dip, int height_dip, UINT dpi, ContentPage page, const PanelState& state) {
+  return ComputeWindowMetrics(MetricsInput(width_dip, height_dip, dpi, page, state));
+}
+
+// The target name needs 180 DIP and its badge 90; every other control fits
+// its own width.
+ContentLayout Layout(const WindowMetrics& metrics, int report_view = 0) {
   ContentLayoutInput input;
   input.metrics = metrics;
-  input.english = english;
-  input.target_name_text_width = 180;
-  input.target_badge_text_width = 90;
+  input.needed_width = [](int id) { return id == 1232 ? 180 : id == 1233 ? 90 : 0; };
   input.report_view = report_view;
   return LayoutPageContent(input);
 }
@@ -78,21 +83,55 @@ std::string Name(int width, UINT dpi, ContentPage page, const char* state, int v
          std::to_string(static_cast<int>(page)) + ", " + state + ", view " + std::to_string(view);
 }
 
+// What the English texts need (in DIP, with the controls' own padding, icon
+// or box): more than the widths that suit the Chinese ones.
+int EnglishNeed(int id) {
+  static const std::map<int, int> needs = {
+      {1102, 70}, {1103, 61}, {1006, 60}, {1005, 139}, {1016, 134}, {1017, 120}, {1018, 132}, {1105, 103},
+      {1232, 180}, {1233, 90}, {1100, 191}, {1022, 330},
+  };
+  const auto found = needs.find(id);
+  return found != needs.end() ? found->second : 0;
+}
+
+// Texts no page can hold: every control asks for far more than any row has.
+int HugeNeed(int) { return 5000; }
+
+ContentLayout LayoutWithNeeds(const WindowMetrics& metrics, std::function<int(int)> need, int report_view = 0) {
+  ContentLayoutInput input;
+  input.metrics = metrics;
+  input.needed_width = std::move(need);
+  input.report_view = report_view;
+  return LayoutPageContent(input);
+}
+
 // Every layout of the table: no two shown controls overlap, none leaves the
-// host's width or the content's height, and none is smaller than 1 DIP.
+// host's width or the content's height, and none is smaller than 1 DIP;
+// also when the controls are widened to the English texts, and when every
+// text asks for more than any row holds.
 TEST(PageLayout, NoControlOverlapsAnotherOrLeavesThePage) {
   // The right-aligned read-only note sits on the full-width section heading
   // by design: the heading's text is short and left-aligned.
   const std::set<std::pair<int, int>> allowed = {{1205, 1242}};
+  struct Needs {
+    const char* name;
+    std::function<int(int)> need;
+  };
+  const Needs kNeeds[] = {{"Chinese", [](int id) { return id == 1232 ? 180 : id == 1233 ? 90 : 0; }},
+                          {"English", EnglishNeed},
+                          {"too long", HugeNeed}};
   int layouts = 0;
+  for (const Needs& needs : kNeeds) {
   for (int width : kWidths) {
     for (UINT dpi : kDpis) {
       for (ContentPage page : kPages) {
         for (const PanelState& state : kStates) {
           for (int view = 0; view < (page == ContentPage::Report ? 4 : 1); ++view) {
-            SCOPED_TRACE(Name(width, dpi, page, state.name, view));
-            const WindowMetrics m = Metrics(width, 900, dpi, page, state);
-            const ContentLayout layout = Layout(m, view);
+            SCOPED_TRACE(Name(width, dpi, page, state.name, view) + ", texts " + needs.name);
+            WindowMetricsInput metrics_input = MetricsInput(width, 900, dpi, page, state);
+            metrics_input.nav_bar_need = needs.need(1100);
+            const WindowMetrics m = ComputeWindowMetrics(metrics_input);
+            const ContentLayout layout = LayoutWithNeeds(m, needs.need, view);
             std::vector<ControlPlacement> shown;
             std::set<int> ids;
             for (const ControlPlacement& p : layout.placements) {
@@ -140,7 +179,8 @@ TEST(PageLayout, NoControlOverlapsAnotherOrLeavesThePage) {
       }
     }
   }
-  EXPECT_EQ(layouts, 7 * 2 * (4 * 5 + 4 * 5));
+  }
+  EXPECT_EQ(layouts, 3 * 7 * 2 * (4 * 5 + 4 * 5));
 }
 
 TEST(PageLayout, AnalysisPageAt1000Dip) {
@@ -156,7 +196,7 @@ TEST(PageLayout, AnalysisPageAt1000Dip) {
   EXPECT_EQ(at[1006].rect, (DipRect{198, 122, 94, 30}));
   EXPECT_EQ(at[1005].rect, (DipRect{636, 122, 112, 30}));
   EXPECT_EQ(at[1232].rect, (DipRect{118, 178, 182, 28}));
-  EXPECT_EQ(at[1233].rect, (DipRect{20 + 290 + 6, 179, 106 - 12, 18}));
+  EXPECT_EQ(at[1233].rect, (DipRect{20 + 290 + 6 + 3, 179, 106 - 12, 18}));
   EXPECT_EQ(layout.cards.target_badge, (DipRect{310, 176, 106, 24}));
   EXPECT_EQ(at[1116].rect, (DipRect{716, 187, 36, 36}));
   // Facts in four columns of (748 - 40) / 4 = 177.
@@ -228,7 +268,7 @@ TEST(PageLayout, NarrowTextsAndWideTexts) {
   const PanelState empty{"empty", false, false, false, RunOperation::Analyze, 0};
   auto texts = [&](int width, ContentPage page, bool english) {
     std::map<int, std::wstring> by_id;
-    for (const ContentText& t : Layout(Metrics(width, 900, 96, page, empty), 0, english).texts) by_id[t.id] = t.text;
+    for (const ContentText& t : PageTexts(Metrics(width, 900, 96, page, empty), english)) by_id[t.id] = t.text;
     return by_id;
   };
   auto narrow = texts(900, ContentPage::Report, true);
@@ -324,6 +364,109 @@ TEST(PageLayout, SettingsAndHelpPages) {
   EXPECT_EQ(help.cards.logo.width, 72);
   EXPECT_EQ(at[1219].rect.x, 40);
   EXPECT_EQ(at[1222].rect.height, 54);
+}
+
+TEST(PageLayout, WidenRowGivesTheRoomToTheControlsInOrder) {
+  struct RowCase {
+    const char* name;
+    std::vector<RowControl> row;
+    int row_end;
+    std::vector<std::pair<int, int>> placed;  // x and width of each control
+  };
+  const RowCase cases[] = {
+      {"every text fits", {{1, 10, 50, 40}, {2, 70, 50, 0}}, 300, {{10, 50}, {70, 50}}},
+      {"the first grows and pushes the second", {{1, 10, 50, 80}, {2, 70, 50, 0}}, 300, {{10, 80}, {100, 50}}},
+      {"both grow", {{1, 10, 50, 80}, {2, 70, 50, 60}}, 300, {{10, 80}, {100, 60}}},
+      {"the room runs out on the second", {{1, 10, 50, 80}, {2, 70, 50, 90}}, 160, {{10, 80}, {100, 60}}},
+      {"the room runs out on the first", {{1, 10, 50, 200}, {2, 70, 50, 90}}, 160, {{10, 90}, {110, 50}}},
+      {"a row that reaches its end stays", {{1, 10, 50, 80}, {2, 70, 50, 90}}, 100, {{10, 50}, {70, 50}}},
+      {"one control", {{1, 18, 100, 103}}, 564, {{18, 103}}},
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RowControl> row = c.row;
+    WidenRow(&row, c.row_end);
+    ASSERT_EQ(row.size(), c.placed.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i].id, c.row[i].id);
+      EXPECT_EQ(row[i].x, c.placed[i].first) << i;
+      EXPECT_EQ(row[i].width, c.placed[i].second) << i;
+    }
+  }
+}
+
+// English texts that need more than the widths that suit the Chinese ones
+// widen their controls where the row has room; where it has not (the
+// smallest content column), Refresh takes what is left and keeps an ellipsis.
+TEST(PageLayout, EnglishTextsWidenTheirControlsWhereTheRowHasRoom) {
+  const PanelState empty{"empty", false, false, false, RunOperation::Analyze, 0};
+  struct WideCase {
+    int width;  // the window, DIP
+    int refresh_need;  // "Refresh devices" wide, "Refresh" narrow
+    DipRect physical, volume, image, refresh, frame, integrity, sampling, file_list, settings;
+  };
+  const WideCase cases[] = {
+      // Wide (L 748, target card at 110, analysis card at 358): only Refresh,
+      // capacity sampling and Scan settings need more; the file list moves on.
+      {1000, 139, {40, 122, 94, 30}, {134, 122, 64, 30}, {198, 122, 94, 30}, {609, 122, 139, 30}, {38, 120, 256, 34},
+       {40, 443, 126, 25}, {170, 443, 134, 25}, {306, 443, 144, 25}, {38, 489, 103, 28}},
+      // Narrow (L 678, target card at 138): "Volume" needs 61 of 48, so the
+      // image button and the frame move right.
+      {900, 87, {40, 150, 70, 30}, {110, 150, 61, 30}, {171, 150, 60, 30}, {591, 150, 87, 30}, {38, 148, 195, 34},
+       {40, 631, 126, 25}, {170, 631, 134, 25}, {306, 631, 144, 25}, {38, 677, 103, 28}},
+      // The smallest column (L 320, a small analysis card): the first row
+      // holds "Volume" and 79 of Refresh's 87; Scan settings, next to
+      // Analyze, has no room to grow.
+      {300, 87, {40, 150, 70, 30}, {110, 150, 61, 30}, {171, 150, 60, 30}, {241, 150, 79, 30}, {38, 148, 195, 34},
+       {40, 631, 126, 25}, {170, 631, 134, 25}, {38, 663, 144, 25}, {38, 711, 100, 28}},
+  };
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.width);
+    const WindowMetrics m = Metrics(c.width, 900, 96, ContentPage::Analysis, empty);
+    const ContentLayout layout =
+        LayoutWithNeeds(m, [&c](int id) { return id == 1005 ? c.refresh_need : EnglishNeed(id); });
+    auto at = ById(layout);
+    EXPECT_EQ(at[1102].rect, c.physical);
+    EXPECT_EQ(at[1103].rect, c.volume);
+    EXPECT_EQ(at[1006].rect, c.image);
+    EXPECT_EQ(at[1005].rect, c.refresh);
+    EXPECT_EQ(layout.cards.mode_group, c.frame);
+    EXPECT_EQ(at[1017].rect, c.integrity);
+    EXPECT_EQ(at[1016].rect, c.sampling);
+    EXPECT_EQ(at[1018].rect, c.file_list);
+    EXPECT_EQ(at[1105].rect, c.settings);
+  }
+  // The footer: a status line that needs more than half the row takes it
+  // from the target line (whose path ends in an ellipsis), which keeps 160.
+  const PanelState shown{"analysis", true, false, false, RunOperation::Analyze, 0};
+  struct FooterCase {
+    int width;
+    int status_need;
+    DipRect status, target;
+  };
+  const FooterCase footers[] = {
+      {1000, 330, {20, 0, 362, 24}, {394, 0, 374, 24}},  // half of 748 holds it
+      {900, 330, {20, 0, 330, 24}, {362, 0, 336, 24}},
+      {900, 600, {20, 0, 506, 24}, {538, 0, 160, 24}},
+  };
+  for (const FooterCase& f : footers) {
+    SCOPED_TRACE(testing::Message() << "footer at " << f.width << ", status needs " << f.status_need);
+    const WindowMetrics m = Metrics(f.width, 900, 96, ContentPage::Analysis, shown);
+    auto at = ById(LayoutWithNeeds(m, [&f](int id) { return id == 1022 ? f.status_need : 0; }));
+    DipRect status = f.status;
+    DipRect target = f.target;
+    status.y = target.y = m.content_height - 28;
+    EXPECT_EQ(at[1022].rect, status);
+    EXPECT_EQ(at[1223].rect, target);
+  }
+
+  // With no measures every control keeps its own width, and the frame its
+  // place around them.
+  const ContentLayout plain = Layout(Metrics(1000, 900, 96, ContentPage::Analysis, empty));
+  EXPECT_EQ(plain.cards.mode_group, (DipRect{38, 120, 256, 34}));
+  EXPECT_EQ(ById(plain)[1005].rect, (DipRect{636, 122, 112, 30}));
+  EXPECT_EQ(ById(plain)[1016].rect.width, 112);
+  EXPECT_EQ(Layout(Metrics(900, 900, 96, ContentPage::Analysis, empty)).cards.mode_group, (DipRect{38, 148, 182, 34}));
 }
 
 TEST(PageLayout, PixelsAndDeviceRects) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/layout/content_scroll.h"
@@ -54,6 +55,37 @@ TEST(WindowMetrics, Breakpoints) {
       EXPECT_EQ(m.content_width, c.content);
       EXPECT_EQ(m.narrow, c.narrow);
     }
+  }
+}
+
+// The navigation column grows with what its bars need for their widest
+// item, where it shows the texts; never below its breakpoint width, and the
+// icon rail below 900 DIP stays a rail.
+TEST(WindowMetrics, TheNavigationColumnIsAsWideAsItsWidestItemNeeds) {
+  struct NavCase {
+    int width;
+    int bar_need;
+    int nav;
+  };
+  const NavCase cases[] = {
+      {1000, 0, 196},    {1000, 150, 196}, {1000, 176, 196}, {1000, 190, 210},  // 190 + two 10-DIP insets
+      {900, 146, 166},   {900, 190, 210},  {999, 147, 167},                      // the narrower column grows alike
+      {899, 190, 64},                                                            // the rail shows icons alone
+      {1400, 260, 280},
+      {1000, 900, 624},  // no wider than leaves the content its smallest 320
+      {1100, 900, 708},  // with margins of 28 DIP
+  };
+  for (const NavCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " DIP, the bars need " << c.bar_need);
+    WindowMetricsInput input = Window(c.width, 900);
+    input.nav_bar_need = c.bar_need;
+    const WindowMetrics m = ComputeWindowMetrics(input);
+    EXPECT_EQ(m.nav_width, c.nav);
+    // The host and the content column give the room up.
+    EXPECT_EQ(m.host_width, std::max(c.width - c.nav - 16, 360));
+    const auto frame = ById(LayoutFrame(m));
+    EXPECT_EQ(frame.at(1100).rect.width, c.nav - 20);
+    EXPECT_EQ(frame.at(1190).rect.x, c.nav);
   }
 }
 

@@ -1,6 +1,7 @@
 // The pages of the real window as they are placed: at every width breakpoint
-// and at 96 and 144 DPI, on every page, empty, after an analysis and after a
-// screening, no shown control overlaps another or leaves its page; the wheel
+// and at 96 and 144 DPI, in Chinese and in English, on every page, empty,
+// after an analysis and after a screening, no shown control overlaps another
+// or leaves its page, and no text is shortened where it has room; the wheel
 // scrolls the content 64 DIP a notch over the host only; the keyboard focus
 // scrolls its control into view; a control that a page change hides gives
 // the focus to the navigation.
@@ -12,8 +13,17 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "controls/button/button.h"
+#include "controls/button/button_look.h"
+#include "controls/check_box/check_box.h"
+#include "controls/check_box/check_box_look.h"
+#include "controls/label/label_look.h"
+#include "controls/label/static.h"
+#include "controls/navbar/nav_bar.h"
+#include "controls/navbar/nav_bar_model.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
 #include "tests/controls/support/theme_scope.h"
@@ -59,6 +69,94 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A text's width in a window's own font, in pixels.
+int TextWidth(HWND window, const std::wstring& text) {
+  HDC dc = ::GetDC(window);
+  HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(window, dc);
+  return size.cx;
+}
+
+// The height a wrapped text takes in a width, in a window's own font.
+int WrappedHeight(HWND window, const std::wstring& text, RECT area) {
+  HDC dc = ::GetDC(window);
+  HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+  ::DrawTextW(dc, text.c_str(), -1, &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(window, dc);
+  return area.bottom - area.top;
+}
+
+// Labels whose texts name the target (its name and path): a long one is
+// shortened by design, the badge and the size beside it keep their places.
+bool NamesTheTarget(int id) { return id == 1232 || id == 1202 || id == 1223; }
+
+// The texts that the shown buttons, check boxes, navigation items and (with
+// `labels`) labels of a window shorten: wider than the room the control's
+// own layout leaves them (a one-line text then ends in an ellipsis), or, for
+// a wrapped label, taller than the label.  Read on the UI thread.
+std::vector<std::string> CutTexts(HWND parent, UINT dpi, bool labels) {
+  std::vector<std::string> cut;
+  auto report = [&](HWND window, const std::wstring& text, int needs, int room) {
+    std::string narrow;
+    for (wchar_t ch : text) narrow += ch < 0x80 ? (ch == L'\n' ? '|' : static_cast<char>(ch)) : '?';
+    cut.push_back(std::to_string(::GetDlgCtrlID(window)) + " \"" + narrow + "\" needs " + std::to_string(needs) +
+                  " px, has " + std::to_string(room));
+  };
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    RECT client{};
+    ::GetClientRect(child, &client);
+    const std::wstring text = qorvex::testing::WindowText(child);
+    CWnd* object = CWnd::FromHandlePermanent(child);
+    if (auto* button = dynamic_cast<Veltkit::CVeltButton*>(object)) {
+      if (text.empty()) continue;
+      const int width = TextWidth(child, text);
+      const Veltkit::ButtonStyle& style = button->button_style();
+      int room = 0;
+      RECT plain{};
+      if (Veltkit::UsesPlainTextContent(style)) {
+        if (Veltkit::PlainTextRect(client, dpi, &plain)) room = plain.right - plain.left;
+      } else {
+        const Veltkit::ButtonContentLayout layout = Veltkit::LayoutButtonContent(style, client, dpi, true, width);
+        room = layout.hasText ? layout.text.right - layout.text.left : 0;
+      }
+      if (width > room) report(child, text, width, room);
+    } else if (dynamic_cast<Veltkit::CVeltCheckBox*>(object) != nullptr) {
+      const Veltkit::CheckBoxGeometry geometry =
+          Veltkit::ComputeCheckBoxGeometry(client, static_cast<DWORD>(::GetWindowLongPtrW(child, GWL_STYLE)), dpi);
+      const int width = TextWidth(child, text);
+      const int room = geometry.text.right - geometry.text.left;
+      if (width > room) report(child, text, width, room);
+    } else if (auto* bar = dynamic_cast<Veltkit::CVeltNavBar*>(object)) {
+      for (int i = 0; i < bar->GetItemCount(); ++i) {
+        RECT item{};
+        if (!bar->GetItemRect(i, &item)) continue;
+        const Veltkit::NavBarMetrics& metrics = bar->metrics();
+        const RECT room = Veltkit::NavTextRect(item, Veltkit::NavIconRect(item, dpi, metrics), dpi, metrics);
+        // The rail of a narrow window shows the icons alone.
+        if (room.right <= room.left) continue;
+        const int width = TextWidth(child, bar->GetItem(i)->text);
+        if (width > room.right - room.left) report(child, bar->GetItem(i)->text, width, room.right - room.left);
+      }
+    } else if (auto* label = dynamic_cast<Veltkit::CVeltStatic*>(object)) {
+      if (!labels || text.empty() || NamesTheTarget(::GetDlgCtrlID(child))) continue;
+      const RECT area = Veltkit::LabelTextRect(client, dpi);
+      if ((label->layout_flags() & SS_ENDELLIPSIS) != 0) {
+        const int width = TextWidth(child, text);
+        if (width > area.right - area.left) report(child, text, width, area.right - area.left);
+      } else {
+        const int height = WrappedHeight(child, text, area);
+        if (height > client.bottom) report(child, text, height, client.bottom);
+      }
+    }
+  }
+  return cut;
+}
+
 // The content scroll bar's range and position: content height - 1 and the offset, in DIP.
 SCROLLINFO ContentScroll(HWND dialog) {
   SCROLLINFO info{};
@@ -95,7 +193,7 @@ class LayoutSweep {
         session_.Settle();
         for (int view = 0; view < (page == 2 ? 4 : 1); ++view) {
           if (page == 2) session_.Click(IDC_VIEW_SUMMARY + view);
-          Check(state + ", " + std::to_string(width) + " DIP at " + std::to_string(dpi_) + ", page " +
+          Check(width, state + ", " + std::to_string(width) + " DIP at " + std::to_string(dpi_) + ", page " +
                 std::to_string(page) + ", view " + std::to_string(view));
         }
       }
@@ -103,7 +201,7 @@ class LayoutSweep {
   }
 
  private:
-  void Check(const std::string& name) const {
+  void Check(int width_dip, const std::string& name) const {
     SCOPED_TRACE(name);
     HWND dialog = session_.dialog();
     HWND host = FindItem(dialog, IDC_CONTENT_HOST);
@@ -142,6 +240,20 @@ class LayoutSweep {
       EXPECT_LE(p.rect.bottom + offset, content_bottom + 1) << p.id;
     }
     ExpectNoOverlap(content, {{1205, 1242}});
+
+    // No text is shortened where the page has room for it.  Labels are
+    // held to it from the window's smallest width (900 DIP) up; below it,
+    // where the sweep goes only for the arithmetic, a long status line or
+    // tile caption may wrap out of its label.
+    const bool labels = width_dip >= 900;
+    std::vector<std::string> cut;
+    session_.OnUi([&](CSorvadeDlg&) {
+      cut = CutTexts(dialog, dpi_, labels);
+      const std::vector<std::string> inside = CutTexts(host, dpi_, labels);
+      cut.insert(cut.end(), inside.begin(), inside.end());
+      return 0;
+    });
+    for (const std::string& text : cut) ADD_FAILURE() << "shortened: " << text;
   }
 
   static void ExpectNoOverlap(const std::vector<Placed>& shown, const std::set<std::pair<int, int>>& allowed) {
@@ -159,18 +271,20 @@ class LayoutSweep {
   UINT dpi_;
 };
 
-class MainDialogLayout : public ::testing::TestWithParam<UINT> {};
+// At a DPI, in Chinese or in English.
+class MainDialogLayout : public ::testing::TestWithParam<std::tuple<UINT, bool>> {};
 
 TEST_P(MainDialogLayout, NoControlOverlapsAnotherOrLeavesItsPage) {
-  const UINT dpi = GetParam();
+  const auto [dpi, english] = GetParam();
   veltkit_testing::ThemeScope theme(Veltkit::ThemeMode::Light,
-                                    veltkit_testing::KnownSystemWith([dpi](auto& facts) { facts.dpi = dpi; }));
+                                    veltkit_testing::KnownSystemWith([dpi = dpi](auto& facts) { facts.dpi = dpi; }));
   TempImage fat32(L"layout_fat32.img", app_testing::Fat32Volume());
   TempImage halves(L"layout_halves.img", app_testing::RepeatingHalves());
   ASSERT_TRUE(fat32.written && halves.written);
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [&](const MainDialogSession& session) {
     session.OnUi([](CSorvadeDlg& d) { return ::SetWindowSubclass(d.GetSafeHwnd(), AnySize, 1, 0); });
+    if (english) session.Select(IDC_UI_LANGUAGE, 1);
     const LayoutSweep sweep(session, dpi);
     sweep.Sweep("empty");
 
@@ -188,12 +302,17 @@ TEST_P(MainDialogLayout, NoControlOverlapsAnotherOrLeavesItsPage) {
     ASSERT_TRUE(session.WaitIdle());
     sweep.Sweep("after a screening");
 
+    if (english) session.Select(IDC_UI_LANGUAGE, 0);
     session.OnUi([](CSorvadeDlg& d) { return ::RemoveWindowSubclass(d.GetSafeHwnd(), AnySize, 1); });
     session.PressEscape();
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, MainDialogLayout, ::testing::Values(96u, 144u));
+INSTANTIATE_TEST_SUITE_P(Dpi, MainDialogLayout, ::testing::Combine(::testing::Values(96u, 144u), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<UINT, bool>>& info) {
+                           return std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_english" : "_chinese");
+                         });
 
 // The top of label 1200 (the page title) in the host, in pixels.
 int TitleTop(const MainDialogSession& session) {

@@ -27,11 +27,14 @@ TEST(CheckBoxLook, Geometry) {
     int text_right;
   };
   const Case cases[] = {
-      {{0, 0, 200, 24}, 0, 96, {0, 3, 18, 21}, 24, 200},
-      {{0, 0, 200, 12}, 0, 96, {0, 0, 12, 12}, 18, 200},  // a 12-pixel box in a 12-pixel box
+      // The text ends 6 DIP short of the right edge: its overhang's room.
+      {{0, 0, 200, 24}, 0, 96, {0, 3, 18, 21}, 24, 194},
+      {{0, 0, 200, 12}, 0, 96, {0, 0, 12, 12}, 18, 194},  // a 12-pixel box in a 12-pixel box
+      // The gap before the box is that room.
       {{0, 0, 200, 24}, BS_LEFTTEXT, 96, {182, 3, 200, 21}, 0, 176},
-      {{0, 0, 200, 36}, 0, 144, {0, 4, 27, 31}, 36, 200},
-      {{10, 20, 210, 44}, 0, 96, {10, 23, 28, 41}, 34, 210},
+      {{0, 0, 200, 36}, 0, 144, {0, 4, 27, 31}, 36, 191},
+      {{10, 20, 210, 44}, 0, 96, {10, 23, 28, 41}, 34, 204},
+      {{0, 0, 26, 24}, 0, 96, {0, 3, 18, 21}, 24, 24},  // no room left for a text
   };
   for (const Case& c : cases) {
     const CheckBoxGeometry geometry = ComputeCheckBoxGeometry(c.client, c.style, c.dpi);
@@ -54,7 +57,7 @@ TEST(CheckBoxLook, TextFormats) {
   EXPECT_EQ(CheckBoxVerticalFormat(BS_BOTTOM), static_cast<UINT>(DT_BOTTOM));
   EXPECT_EQ(CheckBoxVerticalFormat(BS_VCENTER), static_cast<UINT>(DT_VCENTER));
   EXPECT_EQ(CheckBoxCustomDrawFormat(BS_RIGHT | BS_TOP, true),
-            static_cast<UINT>(DT_SINGLELINE | DT_END_ELLIPSIS | DT_RIGHT | DT_TOP | DT_HIDEPREFIX));
+            static_cast<UINT>(DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP | DT_RIGHT | DT_TOP | DT_HIDEPREFIX));
 }
 
 CheckBoxDrawFacts Facts(DWORD style, bool focus = false, Theme theme = Theme::Light, std::uint32_t os = 10) {
@@ -187,12 +190,12 @@ TEST(CheckBoxLook, WindowPaintLayout) {
   EXPECT_EQ(layout.radius, 4);
   EXPECT_EQ(layout.dotInset, 4);
   EXPECT_EQ(layout.markWidth, 2);
-  EXPECT_EQ(layout.format, static_cast<int>(DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER));
-  const RECT focus{25, 1, 199, 23};
+  EXPECT_EQ(layout.format, static_cast<int>(DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER | DT_NOCLIP));
+  const RECT focus{25, 1, 193, 23};
   EXPECT_TRUE(EqualRect(&layout.focus, &focus));
 
   layout = BaseCheckBoxLayout({0, 0, 200, 60}, BS_MULTILINE | BS_RIGHT, 96, true, nullptr);
-  EXPECT_EQ(layout.format, static_cast<int>(DT_RIGHT | DT_HIDEPREFIX | DT_WORDBREAK));
+  EXPECT_EQ(layout.format, static_cast<int>(DT_RIGHT | DT_HIDEPREFIX | DT_WORDBREAK | DT_NOCLIP));
   PlaceMultiLineText(&layout, BS_MULTILINE, 30);
   EXPECT_EQ(layout.text.top, 15) << "centred by default";
   EXPECT_EQ(layout.text.bottom, 45);

@@ -26,11 +26,12 @@ TEST(LabelLook, Formats) {
   EXPECT_EQ(LabelAlignment(0), static_cast<UINT>(DT_LEFT));
   EXPECT_EQ(LabelAlignment(SS_RIGHT), static_cast<UINT>(DT_RIGHT));
   EXPECT_EQ(LabelAlignment(SS_CENTER), static_cast<UINT>(DT_CENTER));
+  // Without clipping: the ink may run into the room the text rectangle leaves.
   EXPECT_EQ(LabelEllipsisFormat(SS_CENTER | SS_ENDELLIPSIS),
-            static_cast<UINT>(DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_CENTER));
+            static_cast<UINT>(DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP | DT_CENTER));
   EXPECT_EQ(LabelEllipsisFormat(SS_ENDELLIPSIS | SS_CENTERIMAGE),
-            static_cast<UINT>(DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_LEFT | DT_VCENTER));
-  EXPECT_EQ(LabelWrapFormat(SS_RIGHT), static_cast<UINT>(DT_WORDBREAK | DT_NOPREFIX | DT_RIGHT));
+            static_cast<UINT>(DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP | DT_LEFT | DT_VCENTER));
+  EXPECT_EQ(LabelWrapFormat(SS_RIGHT), static_cast<UINT>(DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP | DT_RIGHT));
 
   const RECT client{0, 0, 100, 60};
   EXPECT_EQ(LabelTextTop(SS_CENTERIMAGE, client, 20), 20);
@@ -104,7 +105,8 @@ TEST_F(LabelWindow, CentredLineWithAnEllipsis) {
   ASSERT_GE(ink.top, 0);
   EXPECT_LT(ink.bottom - ink.top, 16) << "one line";
   EXPECT_LT(ink.bottom, 20) << "at the top without SS_CENTERIMAGE";
-  EXPECT_GT(ink.right, 180) << "the line runs to the end";
+  // The text rectangle ends 6 pixels (the overhang's room) short of the right edge.
+  EXPECT_GT(ink.right, 174) << "the line runs to the end of its text rectangle";
 
   CVeltStatic short_label;
   ASSERT_TRUE(short_label.Create(L"Ready", WS_VISIBLE | SS_CENTER | SS_ENDELLIPSIS, CRect(10, 80, 210, 104), &host, 6));
@@ -112,7 +114,8 @@ TEST_F(LabelWindow, CentredLineWithAnEllipsis) {
   Canvas centred(200, 24, Hex(0xFF00FF));
   short_label.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(centred.dc()), PRF_CLIENT);
   const Extent word = InkOf(centred, 200, 24, Hex(0xFFFFFF));
-  EXPECT_LE(std::abs(word.left - (199 - word.right)), 6) << "centred (give or take the letters' side bearings)";
+  EXPECT_LE(std::abs(word.left - (193 - word.right)), 6)
+      << "centred in the text rectangle (give or take the letters' side bearings)";
 }
 
 TEST_F(LabelWindow, CentreImageCentresAWrappedText) {

@@ -90,7 +90,7 @@ TEST(HeaderTheming, ItemStyleFollowsStateAndDpi) {
   EXPECT_EQ(style.right_inset, 8);
   EXPECT_EQ(style.sort_glyph_size, 5);
   EXPECT_EQ(style.sort_glyph_color, style.text_color);
-  EXPECT_EQ(style.text_flags, static_cast<UINT>(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS));
+  EXPECT_EQ(style.text_flags, static_cast<UINT>(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP));
 
   item.hot = true;
   EXPECT_EQ(MakeHeaderItemStyle(options, item, palette).background, Hex(0xFFFFFF)) << "hot: ControlFill";
