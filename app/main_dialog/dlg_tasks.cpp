@@ -92,8 +92,13 @@ void CSorvadeDlg::StartReadTask(Operation operation) {
   params.operation = operation;
   params.english = UiEnglish();
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunReadTask(params, poster);
+      m_worker,
+      [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing), engine = m_taskEngine]() mutable {
+        if (engine != nullptr) {
+          RunReadTask(params, poster, *engine);
+        } else {
+          RunReadTask(params, poster);
+        }
       });
   if (!started) {
     const CString text = Tr(task_texts::kReadWorkerNotStarted);
@@ -129,8 +134,13 @@ void CSorvadeDlg::StartWriteVerification(const qorvex::CapacityTestTarget& targe
   SetStatusText(Tr(task_texts::kWritePreparing));
 
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunWriteTask(params, poster);
+      m_worker,
+      [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing), engine = m_taskEngine]() mutable {
+        if (engine != nullptr) {
+          RunWriteTask(params, poster, *engine);
+        } else {
+          RunWriteTask(params, poster);
+        }
       });
   if (!started) {
     SetBusy(false);
