@@ -63,20 +63,6 @@ bool ProgramRun::Running() const {
 
 namespace {
 
-bool WaitsForPaint(HWND window) {
-  if (::GetUpdateRect(window, nullptr, FALSE)) return true;
-  bool waiting = false;
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
-        *reinterpret_cast<bool*>(context) = true;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&waiting));
-  return waiting;
-}
-
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0) {
   DWORD_PTR answer = 0;
   ::SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, kPatienceMs, &answer);
@@ -103,6 +89,11 @@ bool ProgramRun::Settle() const {
 
 void ProgramRun::PostAtOnce(const std::function<void()>& post) const {
   const bool held = ::SuspendThread(info_.hThread) != static_cast<DWORD>(-1);
+  // A suspension takes effect a little later; reading the thread's context
+  // waits until the thread has stopped.
+  CONTEXT context{};
+  context.ContextFlags = CONTEXT_CONTROL;
+  if (held) ::GetThreadContext(info_.hThread, &context);
   post();
   if (held) ::ResumeThread(info_.hThread);
 }

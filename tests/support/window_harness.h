@@ -62,6 +62,9 @@ private:
 void PumpPending();
 // Pumps until condition() holds or timeoutMs passed; returns condition().
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs);
+// Whether `window` or a visible window inside it still waits for its paint
+// (has an update region).  Any thread's or process's windows.
+bool WaitsForPaint(HWND window);
 // Pumps until `window` and every window inside it have painted what they
 // were asked to (no update region left): what the screen shows is theirs.
 bool PumpUntilPainted(HWND window);

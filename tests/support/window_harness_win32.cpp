@@ -101,8 +101,6 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   }
 }
 
-namespace {
-
 bool WaitsForPaint(HWND window) {
   if (::GetUpdateRect(window, nullptr, FALSE)) return true;
   bool waiting = false;
@@ -116,8 +114,6 @@ bool WaitsForPaint(HWND window) {
       reinterpret_cast<LPARAM>(&waiting));
   return waiting;
 }
-
-}  // namespace
 
 bool PumpUntilPainted(HWND window) {
   return PumpUntil([&] { return ::IsWindow(window) && !WaitsForPaint(window); });

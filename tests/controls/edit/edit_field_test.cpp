@@ -7,7 +7,7 @@
 #include "controls/edit/edit.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/control_host.h"
-#include "tests/controls/support/mouse_input.h"
+#include "tests/controls/support/screen_point.h"
 #include "tests/support/pointer_watch.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/support/window_harness.h"
