@@ -15,7 +15,9 @@ namespace qorvex::testing {
 class PointerWatch {
  public:
   // Watches the mouse messages that `uiThread` takes from its queue (a
-  // thread of this process; by default the calling one).  One watch at a time.
+  // thread of this process; by default the calling one), and holds the
+  // pointer in a clip rectangle of all but the screen's last column and row
+  // while it lives (see the .cpp).  One watch at a time.
   explicit PointerWatch(DWORD uiThread = ::GetCurrentThreadId());
   ~PointerWatch();
   PointerWatch(const PointerWatch&) = delete;

@@ -66,6 +66,7 @@ PointerWatch::PointerWatch(DWORD uiThread) : thread_(uiThread) {
 }
 
 PointerWatch::~PointerWatch() {
+  ::ClipCursor(nullptr);
   if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
   g_watch = nullptr;
 }
@@ -120,17 +121,23 @@ bool PointerWatch::Delivers(POINT screen) const {
 
 // Under Wine the desktop window belongs to another process, which turns the
 // X server's crossing events into pointer input of its own.  A move of the
-// pointer (SetCursorPos, SendInput) warps the X pointer, and the desktop gets
-// a crossing event that still names the place the pointer had before: handled
-// late, on a busy machine, it puts the pointer back there and gives the window
-// under that old place a move.  So each move waits for the desktop to catch
-// up (a message sent to it is answered after the events it already holds) and
-// is made again until the pointer stays where it was sent.
+// pointer (SetCursorPos, SendInput) warps the X pointer, and unless the
+// program holds the X pointer the warp makes crossing events; the desktop,
+// handling one late on a busy machine, puts the pointer back where an earlier
+// move had sent it.  A clip rectangle makes Wine hold the X pointer for the
+// program: warps then cross no window.  The whole screen but its last column
+// and row confines nothing the tests use.  (A system move or size loop sets a
+// clip of its own and lifts it at its end; the next step holds it again.)
 namespace {
 
-void CatchUpWithTheDesktop() {
-  DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(::GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+void HoldThePointer() {
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT held{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+                  top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1};
+  RECT clip{};
+  if (::GetClipCursor(&clip) && ::EqualRect(&clip, &held)) return;
+  ::ClipCursor(&held);
 }
 
 }  // namespace
@@ -147,13 +154,13 @@ HWND PointerWatch::MoveTo(POINT screen) {
       // There, but no window of the thread was told: a step aside first, so
       // that a move to the point comes.
       const POINT aside{screen.x > 2 ? screen.x - 3 : screen.x + 3, screen.y};
+      HoldThePointer();
       SendMouseAt(aside, 0);
-      CatchUpWithTheDesktop();
       if (on_ui_thread) PumpPending();
     }
+    HoldThePointer();
     const std::size_t since = Count();
     if (!SendMouseAt(screen, 0)) return nullptr;
-    CatchUpWithTheDesktop();
     if (!delivered) {
       // Over no window of the thread (another program's, the desktop): no
       // message comes to wait for, only the pointer's new place.
@@ -161,7 +168,7 @@ HWND PointerWatch::MoveTo(POINT screen) {
       if (Near(CursorNow(), screen)) return ::WindowFromPoint(screen);
       continue;
     }
-    // The move, or an old place the desktop put in after it, is in the queue.
+    // The move is in the queue: the last one taken says where the pointer is.
     HWND took = nullptr;
     const auto moved = [&] {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -197,10 +204,11 @@ HWND PointerWatch::LastMoveAt(POINT screen) {
 }
 
 HWND PointerWatch::Button(Step step) {
-  // The press or release carries its place; with the pointer already there
-  // it moves nothing, and the desktop has nothing to replay.
+  // The press or release carries its place; the pointer goes there first
+  // when it is elsewhere, so that the step itself moves nothing.
   if (!Near(CursorNow(), target_) && MoveTo(target_) == nullptr) return nullptr;
   const bool delivered = Delivers(target_);
+  HoldThePointer();
   const std::size_t since = Count();
   if (!SendMouseAt(target_, step == Step::Press ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)) return nullptr;
   return delivered ? Await(step, target_, since) : ::WindowFromPoint(target_);

@@ -110,9 +110,8 @@ TEST(MainDialogPages, CommandsAndNotificationsOfTheMovedControlsReachTheirHandle
 
 // A click of the mouse in the middle of a control, its messages as the
 // control takes them from its queue: the control itself turns them into its
-// notification.  (Not through the real pointer: on a busy machine the
-// pointer's place on Wine's desktop can still change between a move and the
-// press after it, and the press lands elsewhere.)
+// notification.  (Not through the real pointer: what this test is after is
+// the control's notification reaching its handler through the host.)
 void ClickCentre(const MainDialogSession& session, HWND control) {
   ASSERT_NE(control, nullptr);
   RECT rect{};
