@@ -13,6 +13,17 @@
 #include "app/tasks/worker_thread.h"
 #include "resources/resource.h"
 
+namespace {
+
+// The engine a worker calls: the one a test stood in, else the system's
+// (which holds no state, so one serves every worker).
+ITaskEngine* EngineOrSystem(ITaskEngine* engine) {
+  static SystemTaskEngine system;
+  return engine != nullptr ? engine : &system;
+}
+
+}  // namespace
+
 void CSorvadeDlg::OnAnalyze() {
   ShowPage(ContentPage::Analysis);
   StartReadTask(Operation::Analyze);
@@ -91,9 +102,10 @@ void CSorvadeDlg::StartReadTask(Operation operation) {
   params.disk = m_shownDisk;
   params.operation = operation;
   params.english = UiEnglish();
+  ITaskEngine* engine = EngineOrSystem(m_taskEngine);
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunReadTask(params, poster);
+      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing), engine]() mutable {
+        RunReadTask(params, poster, *engine);
       });
   if (!started) {
     const CString text = Tr(task_texts::kReadWorkerNotStarted);
@@ -128,9 +140,10 @@ void CSorvadeDlg::StartWriteVerification(const qorvex::CapacityTestTarget& targe
   m_progress.SetPos(0);
   SetStatusText(Tr(task_texts::kWritePreparing));
 
+  ITaskEngine* engine = EngineOrSystem(m_taskEngine);
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunWriteTask(params, poster);
+      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing), engine]() mutable {
+        RunWriteTask(params, poster, *engine);
       });
   if (!started) {
     SetBusy(false);

@@ -1,6 +1,7 @@
 // An engine stand-in for the worker bodies: a "physical disk" that is an
 // image file opened by the real engine, identity snapshots and volume lists
-// chosen by the test, a write verification the test scripts.
+// chosen by the test, a write verification the test scripts, a step of the
+// test's own before each open.
 #pragma once
 
 #include <functional>
@@ -26,10 +27,12 @@ class FakeTaskEngine : public ITaskEngine {
     return false;
   }
   std::unique_ptr<qorvex::Sorvader> OpenPhysicalDrive(std::uint32_t, std::wstring* error) override {
+    if (before_open) before_open();
     if (throw_on_open) throw std::runtime_error(throw_on_open);
     return qorvex::Sorvader::OpenImage(disk_image, error);
   }
   std::unique_ptr<qorvex::Sorvader> OpenImage(const std::wstring& path, std::wstring* error) override {
+    if (before_open) before_open();
     if (throw_on_open) throw std::runtime_error(throw_on_open);
     return qorvex::Sorvader::OpenImage(path, error);
   }
@@ -51,6 +54,8 @@ class FakeTaskEngine : public ITaskEngine {
   std::wstring inspection_error = L"写入验证仅允许 USB 磁盘";
   std::wstring disk_image;  // what OpenPhysicalDrive opens
   const char* throw_on_open = nullptr;
+  // Runs on the worker before each open (a test holds the run there).
+  std::function<void()> before_open;
   std::vector<qorvex::VolumeListItem> volumes;
   bool volumes_ok = true;
   std::function<bool(const qorvex::CapacityTestTarget&, const qorvex::CapacityWriteOptions&,

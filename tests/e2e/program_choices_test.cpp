@@ -87,7 +87,7 @@ TEST(ProgramChoices, RefusedStartsShowTheirMessageBoxesAndChangeNothing) {
     EXPECT_EQ(MessageBoxText(box), refusal.text);
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntilClosed(box));
-    run.Settle();
+    ASSERT_TRUE(run.Settle());
     // Nothing started: not busy, no result, the status as it was.
     EXPECT_FALSE(ItemEnabled(window, IDC_CANCEL_TASK));
     EXPECT_FALSE(ItemEnabled(window, IDC_COPY));
@@ -125,7 +125,7 @@ TEST(ProgramChoices, ThePickerListsTheTargetsOfEachModeAndChoosesACard) {
   for (const int mode : {IDC_MODE_PHYSICAL_DISK, IDC_MODE_DRIVE_LETTER}) {
     SCOPED_TRACE(mode == IDC_MODE_PHYSICAL_DISK ? "physical disks" : "drive letters");
     PostButtonClick(window, mode);
-    run.Settle();
+    ASSERT_TRUE(run.Settle());
     const int count = static_cast<int>(Send(combo, CB_GETCOUNT));
     const int selected = static_cast<int>(Send(combo, CB_GETCURSEL));
 
@@ -138,7 +138,7 @@ TEST(ProgramChoices, ThePickerListsTheTargetsOfEachModeAndChoosesACard) {
     EXPECT_EQ(::IsWindowVisible(::GetDlgItem(picker.dialog, IDC_TARGET_EMPTY)) != FALSE, count == 0);
     EXPECT_EQ(::IsWindowVisible(picker.list) != FALSE, count > 0);
     ASSERT_TRUE(CancelPicker(picker));
-    run.Settle();
+    ASSERT_TRUE(run.Settle());
     EXPECT_EQ(Send(combo, CB_GETCURSEL), selected) << "Cancel changes nothing";
 
     // With no entry selected the picker opens without a selection: Enter
@@ -152,7 +152,7 @@ TEST(ProgramChoices, ThePickerListsTheTargetsOfEachModeAndChoosesACard) {
     } else {
       PostButtonClick(picker.dialog, IDOK);
     }
-    run.Settle();
+    ASSERT_TRUE(run.Settle());
     EXPECT_TRUE(::IsWindowVisible(picker.dialog)) << "nothing chosen, the picker stays open";
     if (count == 0) {
       ASSERT_TRUE(CancelPicker(picker));
@@ -162,7 +162,7 @@ TEST(ProgramChoices, ThePickerListsTheTargetsOfEachModeAndChoosesACard) {
     Send(picker.list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&card));
     PostClick(picker.list, {(card.left + card.right) / 2, (card.top + card.bottom) / 2});
     ASSERT_TRUE(WaitUntilClosed(picker.dialog));
-    run.Settle();
+    ASSERT_TRUE(run.Settle());
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 0);
     EXPECT_EQ(run.Status(), L"就绪");
   }
@@ -179,7 +179,7 @@ TEST(ProgramChoices, EnglishRelabelsEveryWindowText) {
 
   run.ShowPage(3);
   SelectComboEntry(window, IDC_UI_LANGUAGE, 1);
-  run.Settle();
+  ASSERT_TRUE(run.Settle());
   EXPECT_EQ(WindowText(window), L"Sorvader Free Edition");
   EXPECT_EQ(ItemText(window, IDC_ANALYZE), L"Start analysis");
   EXPECT_EQ(ItemText(window, IDC_SCREEN_CAPACITY), L"Screen capacity");
@@ -195,7 +195,7 @@ TEST(ProgramChoices, EnglishRelabelsEveryWindowText) {
 
   // And back.
   SelectComboEntry(window, IDC_UI_LANGUAGE, 0);
-  run.Settle();
+  ASSERT_TRUE(run.Settle());
   EXPECT_EQ(WindowText(window), L"Sorvader 免费版");
   EXPECT_EQ(ItemText(window, IDC_ANALYZE), L"开始检测");
   EXPECT_GE(ChineseTextCount(window), chinese);
@@ -205,7 +205,7 @@ TEST(ProgramChoices, EnglishRelabelsEveryWindowText) {
 
 // The mean luminance of the main window's client area as the screen shows it.
 double ClientLuminance(const e2e::ProgramRun& run) {
-  run.Settle(500);
+  if (!run.Settle()) return -1;
   e2e::WindowPixels pixels;
   if (!e2e::CaptureWindow(run.window(), &pixels)) return -1;
   RECT window{};

@@ -304,7 +304,8 @@ TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {
   // stays off, and pressed anyway it opens nothing.
   EXPECT_FALSE(ItemEnabled(run.window(), IDC_WRITE_VERIFICATION));
   PostButtonClick(run.window(), IDC_WRITE_VERIFICATION);
-  EXPECT_EQ(run.Popup(800), nullptr);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Popup(0), nullptr);
 
   // The screening's JSON: the image as target, the verdict with its period.
   ASSERT_NO_FATAL_FAILURE(Export(run, IDC_EXPORT_JSON, json.path, L"已导出 JSON"));
@@ -317,8 +318,10 @@ TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {
   EXPECT_EQ(screening["declared_bytes"], 16u << 20);
 
   // Cancel while a run is busy: the run ends as cancelled, the window stays.
-  PostButtonClick(run.window(), IDC_ANALYZE);
-  PostButtonClick(run.window(), IDC_CANCEL_TASK);
+  run.PostAtOnce([&] {
+    PostButtonClick(run.window(), IDC_ANALYZE);
+    PostButtonClick(run.window(), IDC_CANCEL_TASK);
+  });
   ASSERT_TRUE(run.WaitForStatus(L"已取消")) << run.Status().size();
   EXPECT_FALSE(ItemEnabled(run.window(), IDC_CANCEL_TASK));
   // A run to its end puts another status in place.
@@ -326,12 +329,17 @@ TEST(Program, ScreensRepeatingHalvesAndKeepsItsWindowWhileBusy) {
   ASSERT_TRUE(run.WaitForStatus(L"只读筛查发现疑似扩容迹象"));
 
   // Esc while busy only cancels, pressed twice too.  (The close box comes
-  // back as a posted IDCANCEL, which could arrive after the result.)
-  PostButtonClick(run.window(), IDC_ANALYZE);
-  ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  // back as a posted IDCANCEL, which could arrive after the result.)  Both
+  // were taken in before the result, queued behind them: had either closed
+  // the window, it would be gone by the time the status shows.
+  run.PostAtOnce([&] {
+    PostButtonClick(run.window(), IDC_ANALYZE);
+    ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ::PostMessageW(run.window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
   ASSERT_TRUE(run.WaitForStatus(L"已取消：")) << run.Status().size();
-  EXPECT_FALSE(run.WaitForExit(300));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_TRUE(run.Running());
   EXPECT_TRUE(::IsWindow(run.window()));
 
   ::PostMessageW(run.window(), WM_CLOSE, 0, 0);

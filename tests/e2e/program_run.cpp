@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "resources/resource.h"
 #include "tests/support/window_driver.h"
 
@@ -35,23 +37,17 @@ ProgramRun::ProgramRun() {
     info_ = {};
     return;
   }
-  window_ = WaitForPopupTitled(info_.dwThreadId, nullptr, L"Sorvader 免费版", 30000);
+  window_ = WaitForPopupTitled(info_.dwThreadId, nullptr, L"Sorvader 免费版");
   if (window_ == nullptr) return;
   // The first sizing is posted at start-up: wait until it is done.
-  WaitFor(
-      [&] {
-        RECT rect{};
-        ::GetWindowRect(window_, &rect);
-        return rect.right - rect.left >= 900;
-      },
-      5000);
+  Settle();
 }
 
 ProgramRun::~ProgramRun() {
   if (info_.hProcess == nullptr) return;
   if (::WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
     ::TerminateProcess(info_.hProcess, 1);
-    ::WaitForSingleObject(info_.hProcess, 5000);
+    ::WaitForSingleObject(info_.hProcess, kPatienceMs);
   }
   ::CloseHandle(info_.hThread);
   ::CloseHandle(info_.hProcess);
@@ -61,16 +57,50 @@ bool ProgramRun::WaitForExit(DWORD timeoutMs) {
   return info_.hProcess != nullptr && ::WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
-void ProgramRun::Settle(DWORD ms) const {
-  // A sent message is handled after everything posted before it.
-  DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-  ::Sleep(ms);
+bool ProgramRun::Running() const {
+  return info_.hProcess != nullptr && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+namespace {
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam = 0) {
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, kPatienceMs, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+}  // namespace
+
+bool ProgramRun::Settle() const {
+  // Another process's queue cannot be looked into, and a sent message
+  // overtakes the posted ones.  So a marker is posted behind them: a new text
+  // limit for the read-only JSON view (no one types there), read back until
+  // it has been taken in, then the old limit the same way, which also lets
+  // through what the handlers before the first marker posted.
+  HWND marker = FindItem(window_, IDC_JSON_REPORT);
+  if (marker == nullptr) return false;
+  const LRESULT limit = Send(marker, EM_GETLIMITTEXT);
+  for (const LRESULT step : {limit - 1, limit}) {
+    if (!::PostMessageW(marker, EM_SETLIMITTEXT, static_cast<WPARAM>(step), 0)) return false;
+    if (!WaitFor([&] { return Send(marker, EM_GETLIMITTEXT) == step; })) return false;
+  }
+  return WaitFor([&] { return !WaitsForPaint(window_); });
+}
+
+void ProgramRun::PostAtOnce(const std::function<void()>& post) const {
+  const bool held = ::SuspendThread(info_.hThread) != static_cast<DWORD>(-1);
+  // A suspension takes effect a little later; reading the thread's context
+  // waits until the thread has stopped.
+  CONTEXT context{};
+  context.ContextFlags = CONTEXT_CONTROL;
+  if (held) ::GetThreadContext(info_.hThread, &context);
+  post();
+  if (held) ::ResumeThread(info_.hThread);
 }
 
 void ProgramRun::ShowPage(int page) const {
   SelectNavItem(window_, page < 3 ? IDC_NAV_PRIMARY : IDC_NAV_SECONDARY, page);
-  Settle();
+  EXPECT_TRUE(Settle());
 }
 
 std::wstring ProgramRun::Status() const { return ItemText(window_, IDC_STATUS); }

@@ -83,13 +83,6 @@ DialogTemplate MakeTemplate() {
   return made;
 }
 
-// Waits on the driver side until the UI thread has handled what was posted so far.
-void Settle(const UiInvoker& invoker) {
-  for (int i = 0; i < 5; ++i) {
-    ::Sleep(40);
-    invoker.Run([] {});
-  }
-}
 
 HWND WaitForDialog(const UiInvoker& invoker) {
   return qorvex::testing::WaitForTopWindow(invoker.ui_thread(), L"#32770");
@@ -116,7 +109,7 @@ TEST(DoModal, EnterConsumedByAControlNeverPressesOk) {
                                               ASSERT_NE(window, nullptr);
                                               HWND ok = ::GetDlgItem(window, IDOK);
                                               qorvex::testing::PostKey(ok, VK_RETURN);
-                                              Settle(invoker);
+                                              qorvex::testing::SettleUi(invoker);
                                               EXPECT_EQ(dialog.okCount, 0);
                                               qorvex::testing::PostKey(ok, VK_ESCAPE);
                                             });

@@ -73,9 +73,8 @@ class Shooter {
   HWND window() const { return run_.window(); }
 
   // Lets the program handle what was posted and repaint.
-  void Settle(DWORD ms = 700) const {
-    ::Sleep(ms);
-    run_.Settle(150);
+  void Settle() const {
+    if (!run_.Settle()) std::fwprintf(stderr, L"the program did not settle\n");
   }
 
   void Shoot(const std::wstring& name) {
@@ -97,7 +96,6 @@ class Shooter {
 
   void ShowPage(int page) {
     run_.ShowPage(page);
-    Settle(300);
   }
 
   // Every page; the Report page in its four views.
@@ -123,8 +121,8 @@ class Shooter {
   // Starts a run and waits for its result (Copy comes on with it).
   bool Run(int command) {
     PostButtonClick(window(), command);
-    Settle(300);
-    return WaitFor([&] { return ItemEnabled(window(), IDC_COPY); }, 60000);
+    Settle();
+    return WaitFor([&] { return ItemEnabled(window(), IDC_COPY); });
   }
 
  private:

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/window_harness.h"
+
 namespace qorvex::testing {
 
 // A dialog's control by id: a child of the dialog, else the first
@@ -37,16 +39,16 @@ void SetItemText(HWND dialog, int id, const std::wstring& text);
 bool ItemEnabled(HWND dialog, int id);
 
 // Polls condition() every 20 ms for up to timeoutMs; returns its last answer.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs);
 
 // The first visible, enabled dialog (#32770) of the thread other than
 // `except`: the file dialog or message box a modal step opened.  Null when
-// none came within timeoutMs.
-HWND WaitForPopup(DWORD threadId, HWND except, DWORD timeoutMs = 10000);
+// none came within timeoutMs (with 0, whether one is up now).
+HWND WaitForPopup(DWORD threadId, HWND except, DWORD timeoutMs = kPatienceMs);
 // A dialog of the thread other than `except` whose caption is `caption`.
-HWND WaitForPopupTitled(DWORD threadId, HWND except, const std::wstring& caption, DWORD timeoutMs = 10000);
+HWND WaitForPopupTitled(DWORD threadId, HWND except, const std::wstring& caption, DWORD timeoutMs = kPatienceMs);
 // Waits until `popup` is no longer a window.
-bool WaitUntilClosed(HWND popup, DWORD timeoutMs = 10000);
+bool WaitUntilClosed(HWND popup, DWORD timeoutMs = kPatienceMs);
 
 // The text of a message box (its static text control).
 std::wstring MessageBoxText(HWND box);

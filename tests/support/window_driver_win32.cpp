@@ -152,8 +152,7 @@ HWND FileDialogNameField(HWND fileDialog) {
       [&] {
         ::EnumChildWindows(fileDialog, FindNameField, reinterpret_cast<LPARAM>(&found));
         return found != nullptr;
-      },
-      5000);
+      });
   return found;
 }
 

@@ -15,6 +15,11 @@
 
 namespace qorvex::testing {
 
+// The one bound of every wait of the window tests: far longer than anything
+// takes on a machine loaded to twice its cores, so that only a real fault (a
+// window that never comes, a thread that hangs) reaches it.
+inline constexpr DWORD kPatienceMs = 60000;
+
 // An extended dialog template (DLGTEMPLATEEX) built in memory.
 class DialogTemplate {
 public:
@@ -56,9 +61,13 @@ private:
 // empty.  A stray WM_QUIT is taken out of the queue.
 void PumpPending();
 // Pumps until condition() holds or timeoutMs passed; returns condition().
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
-// Pumps for a while (lets timers and posted work run).
-void PumpFor(DWORD milliseconds);
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs);
+// Whether `window` or a visible window inside it still waits for its paint
+// (has an update region).  Any thread's or process's windows.
+bool WaitsForPaint(HWND window);
+// Pumps until `window` and every window inside it have painted what they
+// were asked to (no update region left): what the screen shows is theirs.
+bool PumpUntilPainted(HWND window);
 
 // Input as the window would receive it from the queue.
 void PostKey(HWND target, UINT virtualKey);
@@ -112,7 +121,7 @@ public:
   void Run(const std::function<void()>& work) const;
   // Waits until the UI thread has handled what was posted to it before this
   // call (Run's sent message would overtake it); false after timeoutMs.
-  bool Flush(DWORD timeoutMs = 15000) const;
+  bool Flush(DWORD timeoutMs = kPatienceMs) const;
   DWORD ui_thread() const { return thread_; }
 
 private:
@@ -123,27 +132,33 @@ private:
 // The first visible, enabled top-level window of the thread whose class is
 // className (for example L"#32770", a dialog) and which is not `other`;
 // waits up to timeoutMs.  Null when none came.
-HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeoutMs = 10000, HWND other = nullptr);
+HWND WaitForTopWindow(DWORD threadId, const std::wstring& className, DWORD timeoutMs = kPatienceMs,
+                      HWND other = nullptr);
 
 // Runs modal() (a DoModal) on this thread while script(invoker) runs on a
 // driver thread.  When the dialog is still open timeoutMs after the script
 // returned, the test fails and the UI thread is told to quit its loop, so
 // that the test never hangs.  Returns what modal() returned.
 INT_PTR RunModalWithDriver(const std::function<INT_PTR()>& modal, const std::function<void(const UiInvoker&)>& script,
-                           DWORD timeoutMs = 20000);
+                           DWORD timeoutMs = kPatienceMs);
 
 // Runs modal() while script(dialog, invoker) runs on a driver thread once a
-// dialog of this thread is up (a dialog that never comes up fails the test).
+// dialog of this thread is up and has settled (a dialog that never comes up
+// fails the test).
 INT_PTR RunModalOnDialog(const std::function<INT_PTR()>& modal,
                          const std::function<void(HWND dialog, const UiInvoker& invoker)>& script,
-                         DWORD waitMs = 15000);
-// On the driver side: waits until the UI thread has handled what was posted so far.
-void SettleUi(const UiInvoker& invoker);
+                         DWORD waitMs = kPatienceMs);
+// On the driver side: waits until the UI thread has nothing left to do but
+// wait for a timer: everything posted to it handled (also what its handlers
+// posted in turn), no input queued and every window painted.  A UI thread
+// that never gets there fails the test.
+bool SettleUi(const UiInvoker& invoker);
 
 // Runs modal() and, once a dialog of this thread is up, posts it WM_COMMAND
 // with `command` (IDOK, IDCANCEL...).  A dialog that never comes up fails the test.
-INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs = 15000);
+INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs = kPatienceMs);
 // The same, posting a key press to the dialog's control `controlId` instead.
-INT_PTR RunModalAndPressKey(const std::function<INT_PTR()>& modal, int controlId, UINT virtualKey, DWORD waitMs = 15000);
+INT_PTR RunModalAndPressKey(const std::function<INT_PTR()>& modal, int controlId, UINT virtualKey,
+                            DWORD waitMs = kPatienceMs);
 
 }  // namespace qorvex::testing

@@ -101,8 +101,22 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   }
 }
 
-void PumpFor(DWORD milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
+bool WaitsForPaint(HWND window) {
+  if (::GetUpdateRect(window, nullptr, FALSE)) return true;
+  bool waiting = false;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+        *reinterpret_cast<bool*>(context) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&waiting));
+  return waiting;
+}
+
+bool PumpUntilPainted(HWND window) {
+  return PumpUntil([&] { return ::IsWindow(window) && !WaitsForPaint(window); });
 }
 
 void PostKey(HWND target, UINT virtualKey) {
@@ -369,7 +383,7 @@ void UiInvoker::Run(const std::function<void()>& work) const {
   // A sent message is handled whenever the UI thread pumps, also inside a
   // modal loop; the time-out keeps a stuck UI thread from hanging the test.
   DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&work), SMTO_NORMAL, 15000, &ignored);
+  ::SendMessageTimeoutW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&work), SMTO_NORMAL, kPatienceMs, &ignored);
 }
 
 bool UiInvoker::Flush(DWORD timeoutMs) const {
@@ -450,16 +464,27 @@ INT_PTR RunModalOnDialog(const std::function<INT_PTR()>& modal,
       ADD_FAILURE() << "no dialog came up";
       return;
     }
+    // What the dialog's start-up posted to itself (its first sizing, a
+    // deferred redraw) is done before the script touches it.
+    SettleUi(invoker);
     script(dialog, invoker);
   });
 }
 
-void SettleUi(const UiInvoker& invoker) {
-  invoker.Flush();
-  for (int i = 0; i < 5; ++i) {
-    ::Sleep(40);
-    invoker.Run([] {});
+bool SettleUi(const UiInvoker& invoker) {
+  const ULONGLONG deadline = ::GetTickCount64() + kPatienceMs;
+  for (;;) {
+    // What was posted before, then a look at the queue from inside it: a
+    // handler may have posted more, input may have come, a window may wait
+    // for its paint.  Timers are left out: one that repeats is always due.
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= deadline || !invoker.Flush(static_cast<DWORD>(deadline - now))) break;
+    bool pending = true;
+    invoker.Run([&] { pending = HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_INPUT | QS_PAINT)) != 0; });
+    if (!pending) return true;
   }
+  ADD_FAILURE() << "the UI thread did not settle";
+  return false;
 }
 
 INT_PTR RunModalAndAnswer(const std::function<INT_PTR()>& modal, UINT command, DWORD waitMs) {

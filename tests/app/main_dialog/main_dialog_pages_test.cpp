@@ -14,7 +14,6 @@
 #include "controls/typography/typography.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
-#include "tests/controls/support/mouse_input.h"
 #include "tests/controls/support/test_dialog.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/framework/error_recorder.h"
@@ -109,13 +108,15 @@ TEST(MainDialogPages, CommandsAndNotificationsOfTheMovedControlsReachTheirHandle
   });
 }
 
-// A press of the mouse in the middle of a control, as a user makes it.
+// A click of the mouse in the middle of a control, its messages as the
+// control takes them from its queue: the control itself turns them into its
+// notification.  (Not through the real pointer: what this test is after is
+// the control's notification reaching its handler through the host.)
 void ClickCentre(const MainDialogSession& session, HWND control) {
+  ASSERT_NE(control, nullptr);
   RECT rect{};
-  ::GetWindowRect(control, &rect);
-  veltkit_testing::MoveMouseTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-  veltkit_testing::PressLeft();
-  veltkit_testing::ReleaseLeft();
+  ::GetClientRect(control, &rect);
+  qorvex::testing::PostClick(control, {rect.right / 2, rect.bottom / 2});
   session.Settle();
 }
 
@@ -127,11 +128,9 @@ TEST(MainDialogPages, TheMovedControlsDrivenByMouseAndKeysReachTheirHandlers) {
   ASSERT_TRUE(fat32.written);
   CSorvadeDlg dialog;
   RunMainDialog(dialog, [&](const MainDialogSession& session) {
-    session.OnUi([](CSorvadeDlg& d) { return ::SetForegroundWindow(d.GetSafeHwnd()); });
-    session.Settle();
     // A click on the "Image file" segment opens the file dialog; the image
     // chosen there becomes the target.
-    ClickCentre(session, FindItem(session.dialog(), IDC_OPEN_IMAGE));
+    ASSERT_NO_FATAL_FAILURE(ClickCentre(session, FindItem(session.dialog(), IDC_OPEN_IMAGE)));
     HWND file_dialog = session.Popup();
     ASSERT_NE(file_dialog, nullptr);
     ASSERT_TRUE(qorvex::testing::AnswerFileDialog(file_dialog, fat32.path));
@@ -140,17 +139,16 @@ TEST(MainDialogPages, TheMovedControlsDrivenByMouseAndKeysReachTheirHandlers) {
     EXPECT_EQ(session.Text(1223), fat32.path);
     EXPECT_EQ(session.Text(1233), L"只读镜像");
 
-    // "Start analysis" clicked as the button itself reports a click (a pointer
-    // click just after the file dialog closed was lost now and then on a busy
-    // machine): the button notifies the host, which hands it on.
+    // "Start analysis" clicked as the button itself reports a click: the
+    // button notifies the host, which hands it on.
     ::SendMessageW(FindItem(session.dialog(), IDC_ANALYZE), BM_CLICK, 0, 0);
     ASSERT_TRUE(qorvex::testing::WaitFor(
-        [&] { return session.OnUi([](CSorvadeDlg& d) { return d.HasResult() && !d.IsBusy(); }); }, 30000));
+        [&] { return session.OnUi([](CSorvadeDlg& d) { return d.HasResult() && !d.IsBusy(); }); }));
     EXPECT_EQ(session.Text(1210), L"检测完成");
 
     // A click on "Scan settings" opens the Settings page, where the arrow
     // key in the interface-language list switches the window to English.
-    ClickCentre(session, FindItem(session.dialog(), IDC_SCAN_SETTINGS));
+    ASSERT_NO_FATAL_FAILURE(ClickCentre(session, FindItem(session.dialog(), IDC_SCAN_SETTINGS)));
     EXPECT_EQ(session.Text(1200), L"设置");
     HWND language = FindItem(session.dialog(), IDC_UI_LANGUAGE);
     ASSERT_TRUE(::IsWindowVisible(language));
@@ -168,15 +166,12 @@ TEST(MainDialogPages, TheMovedControlsDrivenByMouseAndKeysReachTheirHandlers) {
     EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), IDC_ISSUE_LIST)));
     EXPECT_FALSE(::IsWindowVisible(FindItem(session.dialog(), 1212)));
     // A click on the "Text report" segment shows the text view with the report.
-    ClickCentre(session, FindItem(session.dialog(), IDC_VIEW_TEXT));
+    ASSERT_NO_FATAL_FAILURE(ClickCentre(session, FindItem(session.dialog(), IDC_VIEW_TEXT)));
     HWND text = FindItem(session.dialog(), IDC_TEXT_REPORT);
     EXPECT_TRUE(::IsWindowVisible(text));
     EXPECT_NE(qorvex::testing::WindowText(text).find(L"FAT32"), std::wstring::npos);
-    veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
     session.PressEscape();
   });
-  // Also after a failed step: the pointer must not rest on the next test's controls.
-  veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
 }
 
 TEST(MainDialogPages, OwnerDrawnControlsOfTheHostPaintThroughTheDialog) {

@@ -7,7 +7,9 @@
 
 #include "app/tasks/task_records.h"
 #include "tests/app/export_checks.h"
+#include "tests/app/fake_task_engine.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
+#include "tests/app/run_gate.h"
 #include "tests/app/test_images.h"
 #include "tests/support/fixtures.h"
 
@@ -85,7 +87,7 @@ TEST(MainDialogRuns, AScreeningOfRepeatingHalvesIsSuspectedButAnImageIsNeverOffe
     EXPECT_FALSE(session.OnUi([](CSorvadeDlg& d) { return d.IsWriteVerificationArmed(); }));
     // "Review conditions" opens nothing for an image.
     qorvex::testing::PostButtonClick(session.dialog(), IDC_WRITE_VERIFICATION);
-    EXPECT_EQ(session.Popup(600), nullptr);
+    EXPECT_EQ(session.PopupAfterSettling(), nullptr);
     // A screening has no file inventory.
     EXPECT_FALSE(session.Enabled(IDC_EXPORT_CSV));
     EXPECT_TRUE(session.Enabled(IDC_EXPORT_JSON));
@@ -93,16 +95,32 @@ TEST(MainDialogRuns, AScreeningOfRepeatingHalvesIsSuspectedButAnImageIsNeverOffe
   });
 }
 
+// The engine of the runs below holds each run at its open until the test
+// lets it go: Cancel and Esc arrive while the run is still in the engine,
+// however fast the machine reads the image.
+struct HeldEngine {
+  HeldEngine() {
+    engine.before_open = [this] { gate.Pass(); };
+  }
+  app_testing::FakeTaskEngine engine;
+  app_testing::RunGate gate;
+};
+
 TEST(MainDialogRuns, CancelDuringAnAnalysisGivesACancelledIncompleteResult) {
   TempImage image(L"runs_cancel.img", app_testing::Fat32Volume());
   ASSERT_TRUE(image.written);
+  HeldEngine held;
   CSorvadeDlg dialog;
+  dialog.UseTaskEngine(&held.engine);
   RunMainDialog(dialog, [&](const MainDialogSession& session) {
     OpenImage(session, image.path);
-    // Both clicks are queued together: the run has started, and not yet been
-    // handed back, when Cancel is handled.
-    qorvex::testing::PostButtonClick(session.dialog(), IDC_ANALYZE);
-    qorvex::testing::PostButtonClick(session.dialog(), IDC_CANCEL_TASK);
+    session.Click(IDC_ANALYZE);
+    ASSERT_TRUE(held.gate.WaitArrived());
+    session.Click(IDC_CANCEL_TASK);
+    EXPECT_TRUE(session.Busy());
+    EXPECT_EQ(session.Text(IDC_STATUS), L"正在取消...");
+    EXPECT_FALSE(session.Enabled(IDC_CANCEL_TASK));
+    held.gate.Open();
     ASSERT_TRUE(session.WaitIdle());
     EXPECT_TRUE(StartsWith(session.Text(IDC_STATUS), L"已取消：")) << session.Text(IDC_STATUS).size();
     const std::string json = session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); });
@@ -117,17 +135,24 @@ TEST(MainDialogRuns, CancelDuringAnAnalysisGivesACancelledIncompleteResult) {
 TEST(MainDialogRuns, EscapeWhileBusyCancelsAndTheWindowStays) {
   TempImage image(L"runs_escape.img", app_testing::Fat32Volume());
   ASSERT_TRUE(image.written);
+  HeldEngine held;
   CSorvadeDlg dialog;
+  dialog.UseTaskEngine(&held.engine);
   const INT_PTR result = RunMainDialog(dialog, [&](const MainDialogSession& session) {
     OpenImage(session, image.path);
-    qorvex::testing::PostButtonClick(session.dialog(), IDC_SCREEN_CAPACITY);
-    ::PostMessageW(session.dialog(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    session.Click(IDC_SCREEN_CAPACITY);
+    ASSERT_TRUE(held.gate.WaitArrived());
+    // Esc, pressed twice, only cancels the run.
+    session.PressEscape();
+    session.PressEscape();
+    EXPECT_TRUE(::IsWindow(session.dialog()));
+    EXPECT_TRUE(session.Busy());
+    EXPECT_EQ(session.Text(IDC_STATUS), L"正在取消...");
+    held.gate.Open();
     ASSERT_TRUE(session.WaitIdle());
     EXPECT_TRUE(::IsWindow(session.dialog()));
     EXPECT_TRUE(session.OnUi([](CSorvadeDlg& d) { return d.HasResult(); }));
-    // Cancelled inside the screening, or before it produced anything (the failure envelope).
-    const std::wstring status = session.Text(IDC_STATUS);
-    EXPECT_TRUE(status == L"只读筛查已取消" || status == L"已取消") << status.size();
+    EXPECT_EQ(session.Text(IDC_STATUS), L"只读筛查已取消") << session.Text(IDC_STATUS).size();
     // Idle again, Esc closes.
     session.PressEscape();
     EXPECT_TRUE(session.Closed());

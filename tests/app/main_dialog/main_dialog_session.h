@@ -47,14 +47,22 @@ class MainDialogSession {
     return OnUi([](CSorvadeDlg& dialog) { return dialog.IsBusy(); });
   }
   // Waits until the run's result has been taken in.
-  bool WaitIdle(DWORD timeoutMs = 30000) const {
+  bool WaitIdle(DWORD timeoutMs = qorvex::testing::kPatienceMs) const {
     // A click posted just before must start its run before "idle" can mean "done".
     invoker_.Flush();
     return qorvex::testing::WaitFor([&] { return !Busy(); }, timeoutMs);
   }
 
   // A file dialog, message box or confirmation the last step opened.
-  HWND Popup(DWORD timeoutMs = 10000) const { return qorvex::testing::WaitForPopup(ui_thread(), dialog_, timeoutMs); }
+  HWND Popup(DWORD timeoutMs = qorvex::testing::kPatienceMs) const {
+    return qorvex::testing::WaitForPopup(ui_thread(), dialog_, timeoutMs);
+  }
+  // The one that is up once the dialog has handled what was posted to it
+  // (a step that opens one has opened it by then); null when there is none.
+  HWND PopupAfterSettling() const {
+    Settle();
+    return Popup(0);
+  }
   // Answers the file dialog that `command` opens with `path`.
   bool ChooseFile(int command, const std::wstring& path) const {
     qorvex::testing::PostButtonClick(dialog_, command);
@@ -79,7 +87,9 @@ class MainDialogSession {
     ::PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     Settle();
   }
-  bool Closed(DWORD timeoutMs = 10000) const { return qorvex::testing::WaitUntilClosed(dialog_, timeoutMs); }
+  bool Closed(DWORD timeoutMs = qorvex::testing::kPatienceMs) const {
+    return qorvex::testing::WaitUntilClosed(dialog_, timeoutMs);
+  }
 
  private:
   CSorvadeDlg& object_;
@@ -93,11 +103,8 @@ inline INT_PTR RunMainDialog(CSorvadeDlg& dialog, const std::function<void(const
       [&] { return dialog.DoModal(); },
       [&](HWND window, const qorvex::testing::UiInvoker& invoker) {
         MainDialogSession session(dialog, window, invoker);
-        // The first sizing is posted by the start-up itself.
-        session.Settle();
         script(session);
-      },
-      30000);
+      });
 }
 
 }  // namespace app_testing

@@ -40,9 +40,15 @@ void ArmWithMadeUpResult(const MainDialogSession& session) {
 }
 
 // "Review conditions": the confirmation dialog it opens, or null.
-HWND Review(const MainDialogSession& session, DWORD waitMs = 10000) {
+HWND Review(const MainDialogSession& session) {
   qorvex::testing::PostButtonClick(session.dialog(), IDC_WRITE_VERIFICATION);
-  return qorvex::testing::WaitForPopupTitled(session.ui_thread(), session.dialog(), L"确认整盘写入验证", waitMs);
+  return qorvex::testing::WaitForPopupTitled(session.ui_thread(), session.dialog(), L"确认整盘写入验证");
+}
+// "Review conditions" pressed when it must open nothing: once the dialog
+// has handled the press, no confirmation is up.
+bool ReviewOpensNothing(const MainDialogSession& session) {
+  qorvex::testing::PostButtonClick(session.dialog(), IDC_WRITE_VERIFICATION);
+  return session.PopupAfterSettling() == nullptr;
 }
 
 HWND FocusOf(DWORD thread) {
@@ -100,7 +106,7 @@ TEST(MainDialogWriteConfirm, ConsentGatesTheStartAndTheEngineRefusesAMissingDisk
     EXPECT_NE(json.find("\"destructive_write_started\":false"), std::string::npos) << json.substr(0, 400);
     // A used offer is gone until a new screening arms it.
     EXPECT_FALSE(session.OnUi([](CSorvadeDlg& d) { return d.IsWriteVerificationArmed(); }));
-    EXPECT_EQ(Review(session, 600), nullptr);
+    EXPECT_TRUE(ReviewOpensNothing(session));
     session.PressEscape();
   });
 }

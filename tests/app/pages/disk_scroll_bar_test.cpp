@@ -9,11 +9,11 @@
 #include "controls/theme/theme_manager.h"
 #include "tests/controls/support/colors.h"
 #include "tests/support/framework_host.h"
+#include "tests/support/pointer_watch.h"
 #include "tests/support/window_harness.h"
 
 namespace {
 
-using qorvex::testing::PumpFor;
 using qorvex::testing::PumpPending;
 using qorvex::testing::PumpUntil;
 using veltkit_testing::Hex;
@@ -330,10 +330,7 @@ TEST(DiskScrollBarDialog, EscapeWhileDraggingCancelsTheDragNotTheDialog) {
         ::PostMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(thumb.x, thumb.y + 30));
         qorvex::testing::PostKey(bar, VK_ESCAPE);
         // Let the modal loop take the posted input through the dialog manager.
-        for (int i = 0; i < 5; ++i) {
-          ::Sleep(40);
-          invoker.Run([] {});
-        }
+        qorvex::testing::SettleUi(invoker);
         invoker.Run([&] {
           open_after_first_escape = ::IsWindow(window) && ::IsWindowVisible(window);
           dragging_after_first_escape = dialog.bar.dragging();
@@ -352,101 +349,105 @@ TEST(DiskScrollBarDialog, EscapeWhileDraggingCancelsTheDragNotTheDialog) {
   EXPECT_EQ(std::count(codes_after_first_escape.begin(), codes_after_first_escape.end(), SB_THUMBPOSITION), 0);
 }
 
-// Real mouse input: the pointer moves and presses through the system, the
-// repeat timer runs in the message loop and reads the cursor's position.
+// Real mouse input: the pointer moves and presses through the system, and
+// the bar reads the cursor's position.  The repeat timer is the bar's own;
+// where a test needs a repeat at a given moment it sends the tick itself.
 class DiskScrollBarMouseTest : public DiskScrollBarTest {
  protected:
-  void MoveTo(int x, int y) {
-    POINT point{x, y};
-    ::ClientToScreen(bar_.m_hWnd, &point);
-    ::SetCursorPos(point.x, point.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    // Normalised coordinates that land on the pixel's centre.
-    input.mi.dx = static_cast<LONG>(((point.x - left) * 65536LL + 32768) / width);
-    input.mi.dy = static_cast<LONG>(((point.y - top) * 65536LL + 32768) / height);
-    ::SendInput(1, &input, sizeof(input));
-    PumpFor(30);
-  }
-  void Button(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &input, sizeof(input));
-    PumpFor(30);
-  }
   void SetUp() override {
     DiskScrollBarTest::SetUp();
     ::SetForegroundWindow(owner_.m_hWnd);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil([&] {
+      return ::GetForegroundWindow() == owner_.m_hWnd && ::IsWindowVisible(bar_.m_hWnd) &&
+             !::GetUpdateRect(bar_.m_hWnd, nullptr, FALSE);
+    })) << "the bar's window is not in front and painted";
+    // From wherever the last test left it, the pointer comes in from outside.
+    ASSERT_NE(pointer_.MoveAway(), nullptr);
   }
   void TearDown() override {
-    if (::GetKeyState(VK_LBUTTON) < 0) Button(false);
+    if (::GetKeyState(VK_LBUTTON) < 0) pointer_.Release();
     DiskScrollBarTest::TearDown();
   }
+  // Moves the pointer to a point of the bar (also outside it while the bar
+  // holds the capture); true when the bar took the move.
+  bool MoveTo(int x, int y) {
+    POINT point{x, y};
+    ::ClientToScreen(bar_.m_hWnd, &point);
+    return pointer_.MoveTo(point) == bar_.m_hWnd;
+  }
+  bool Press() { return pointer_.Press() == bar_.m_hWnd; }
+  bool Release() { return pointer_.Release() == bar_.m_hWnd; }
+  void Tick() { Send(WM_TIMER, DiskScrollBar::ScrollRepeatTimer, 0); }
+
+  qorvex::testing::PointerWatch pointer_;
 };
 
 TEST_F(DiskScrollBarMouseTest, HoldingTheTrackPagesUntilTheThumbPassesThePointer) {
-  MoveTo(8, 150);  // track below the thumb (16..40)
+  std::vector<ULONGLONG> paged;  // when each page notification came
+  owner_.on_notify = [&](UINT code) {
+    if (code == SB_PAGEDOWN) paged.push_back(::GetTickCount64());
+  };
+  ASSERT_TRUE(MoveTo(8, 150));  // track below the thumb (16..40)
   EXPECT_EQ(bar_.hot_part(), ScrollBarPart::PageDown);
-  Button(true);
-  // At once, one page.
-  EXPECT_EQ(owner_.Count(SB_PAGEDOWN), 1);
-  EXPECT_EQ(Position(), 100);
-  // The first repeat waits 400 ms.
-  PumpFor(250);
-  EXPECT_EQ(owner_.Count(SB_PAGEDOWN), 1);
-  // Then every 60 ms while the pointer is on the track below the thumb: the
+  ASSERT_TRUE(Press());
+  // At once, one page; the bar's own timer repeats it, the first time no
+  // sooner than 400 ms after the press (a busy machine only makes the pause
+  // longer).
+  ASSERT_FALSE(owner_.got.empty());
+  EXPECT_EQ(owner_.got.front().code, static_cast<UINT>(SB_PAGEDOWN));
+  ASSERT_TRUE(PumpUntil([&] { return owner_.Count(SB_PAGEDOWN) >= 2; }));
+  ASSERT_GE(paged.size(), 2u);
+  EXPECT_GE(paged[1] - paged[0], 390u);
+  // While the pointer stays on the track below the thumb it pages on: the
   // thumb moves 16 pixels a page and reaches the pointer at position 700
-  // (thumb 128..152), where paging stops.
-  ASSERT_TRUE(PumpUntil([&] { return Position() >= 700; }, 3000));
-  PumpFor(300);
+  // (thumb 128..152), where paging stops, however many ticks come after.
+  ASSERT_TRUE(PumpUntil([&] { return Position() >= 700; }));
+  for (int tick = 0; tick < 3; ++tick) Tick();
   EXPECT_EQ(Position(), 700);
   EXPECT_EQ(owner_.Count(SB_PAGEDOWN), 7);
-  Button(false);
+  ASSERT_TRUE(Release());
   EXPECT_EQ(owner_.got.back().code, static_cast<UINT>(SB_ENDSCROLL));
   EXPECT_EQ(owner_.Count(SB_ENDSCROLL), 1);
   EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(DiskScrollBarMouseTest, ArrowRepeatsOnlyWhileThePointerStaysOnIt) {
-  MoveTo(8, 195);  // down arrow
-  Button(true);
-  EXPECT_EQ(owner_.Codes(), (std::vector<UINT>{SB_LINEDOWN}));
-  ASSERT_TRUE(PumpUntil([&] { return owner_.Count(SB_LINEDOWN) >= 4; }, 3000));
+  ASSERT_TRUE(MoveTo(8, 195));  // down arrow
+  ASSERT_TRUE(Press());
+  ASSERT_FALSE(owner_.got.empty());
+  EXPECT_EQ(owner_.got.front().code, static_cast<UINT>(SB_LINEDOWN));
+  ASSERT_TRUE(PumpUntil([&] { return owner_.Count(SB_LINEDOWN) >= 4; }));
   // Off the arrow the timer keeps running but sends nothing.
-  MoveTo(8, 100);
+  ASSERT_TRUE(MoveTo(8, 100));
   const int lines = owner_.Count(SB_LINEDOWN);
-  PumpFor(300);
+  for (int tick = 0; tick < 3; ++tick) Tick();
   EXPECT_EQ(owner_.Count(SB_LINEDOWN), lines);
   // Back on it, it repeats again.
-  MoveTo(8, 195);
-  ASSERT_TRUE(PumpUntil([&] { return owner_.Count(SB_LINEDOWN) > lines; }, 2000));
-  Button(false);
+  ASSERT_TRUE(MoveTo(8, 195));
+  Tick();
+  EXPECT_GT(owner_.Count(SB_LINEDOWN), lines);
+  ASSERT_TRUE(Release());
   EXPECT_EQ(owner_.got.back().code, static_cast<UINT>(SB_ENDSCROLL));
+  // No repeat after the release, even for a tick that was already on its way.
   const size_t total = owner_.got.size();
-  PumpFor(200);
-  EXPECT_EQ(owner_.got.size(), total);  // no repeat after release
+  Tick();
+  PumpPending();
+  EXPECT_EQ(owner_.got.size(), total);
   EXPECT_EQ(Position(), static_cast<int>(total) - 1);
 }
 
 TEST_F(DiskScrollBarMouseTest, DraggingTheThumbWithTheMouse) {
-  MoveTo(8, 30);
+  ASSERT_TRUE(MoveTo(8, 30));
   EXPECT_EQ(bar_.hot_part(), ScrollBarPart::Thumb);
-  Button(true);
+  ASSERT_TRUE(Press());
   EXPECT_TRUE(bar_.dragging());
-  MoveTo(8, 30 + 72);
+  ASSERT_TRUE(MoveTo(8, 30 + 72));
   EXPECT_EQ(owner_.got.back().code, static_cast<UINT>(SB_THUMBTRACK));
   EXPECT_EQ(owner_.got.back().high_word, 450u);
   // Outside the bar the captured drag still follows the pointer.
-  MoveTo(60, 30 + 36);
+  ASSERT_TRUE(MoveTo(60, 30 + 36));
   EXPECT_EQ(owner_.got.back().high_word, 225u);
-  Button(false);
+  ASSERT_TRUE(Release());
   const std::vector<UINT> codes = owner_.Codes();
   ASSERT_GE(codes.size(), 4u);
   EXPECT_EQ(codes[codes.size() - 2], static_cast<UINT>(SB_THUMBPOSITION));

@@ -405,12 +405,15 @@ TEST_F(TargetPickerTest, ScrollBarActionsMoveTheListButHomeAndEndDoNot) {
     HWND list = ::GetDlgItem(dialog, IDC_TARGET_LIST);
     HWND bar = ::GetDlgItem(dialog, IDC_TARGET_SCROLLBAR);
     for (const ActionCase& c : cases) {
+      // The action and its effect on the list in one step of the UI thread;
+      // the bar then follows through what the list posts.
       invoker.Run([&] {
         ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(c.top_before), 0);
         answers.push_back(
             ::SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(c.code, 0), reinterpret_cast<LPARAM>(bar)));
+        tops.push_back(TopIndex(list));
       });
-      tops.push_back(TopIndex(list));
+      SettleUi(invoker);
       positions.push_back(BarInfo(bar).nPos);
     }
     // Home on the bar's own keyboard sends SB_TOP: the list stays put.

@@ -4,6 +4,7 @@
 // what it paints in the light and dark themes.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "controls/theme/color_palette.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/support/framework_host.h"
+#include "tests/support/pointer_watch.h"
 #include "tests/support/window_harness.h"
 
 namespace {
@@ -46,11 +48,16 @@ class PromotionCardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::SetWindowPos(host_.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    created_ = ::GetTickCount64();
     ASSERT_TRUE(card_.Create(RECT{12, 12, 292, 300}, &host_, kCardId));
     EXPECT_FALSE(card_.IsWindowVisible());  // the page layout shows it
+    // The tests send the rotation ticks themselves: the card's own timer
+    // would add one whenever a test runs longer than its interval.
+    if (!KeepsOwnTimer()) card_.KillTimer(DiskPromotionCard::PromotionRotationTimer);
     card_.ShowWindow(SW_SHOW);
     PumpPending();
   }
+  virtual bool KeepsOwnTimer() const { return false; }
   void TearDown() override {
     card_.DestroyWindow();
     PumpPending();
@@ -97,12 +104,28 @@ class PromotionCardTest : public ::testing::Test {
     return search.found;
   }
   // The conditions under which the card may advance: in front, the pointer
-  // and the focus elsewhere.
+  // and the focus elsewhere.  The system takes them in its own time: the
+  // test goes on once it reports all three.
   void Idle() {
     ::SetForegroundWindow(host_.m_hWnd);
     ::SetFocus(host_.m_hWnd);
-    ::SetCursorPos(5, 5);
-    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] {
+      return ::GetForegroundWindow() == host_.m_hWnd && ::GetFocus() == host_.m_hWnd;
+    })) << "the test window did not come to the front";
+    PointerTo({5, 5});
+  }
+  void PointerTo(POINT screen) { ASSERT_NE(pointer_.MoveTo(screen), nullptr) << "the pointer did not move"; }
+  // What the card reads at a tick, for a failure message.
+  std::string Facts() const {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    RECT card{};
+    ::GetWindowRect(card_.m_hWnd, &card);
+    std::ostringstream text;
+    text << "pointer " << cursor.x << "," << cursor.y << " (card " << card.left << "," << card.top << "-" << card.right
+         << "," << card.bottom << "), in front: " << (::GetForegroundWindow() == host_.m_hWnd)
+         << ", focus on the host: " << (::GetFocus() == host_.m_hWnd);
+    return text.str();
   }
   void Tick(UINT_PTR id = DiskPromotionCard::PromotionRotationTimer) {
     ::SendMessageW(card_.m_hWnd, WM_TIMER, id, 0);
@@ -112,6 +135,8 @@ class PromotionCardTest : public ::testing::Test {
   veltkit_testing::ThemeScope theme_{Veltkit::ThemeMode::Light};
   qorvex::testing::FrameworkHost host_{320, 330};
   DiskPromotionCard card_;
+  ULONGLONG created_ = 0;
+  qorvex::testing::PointerWatch pointer_;
 };
 
 TEST_F(PromotionCardTest, StartsOnTheFirstProductWithItsButtons) {
@@ -201,8 +226,7 @@ TEST_F(PromotionCardTest, LanguageChangesEveryTextAtOnce) {
 }
 
 TEST_F(PromotionCardTest, TicksAdvanceOnlyWhileTheUserIsElsewhere) {
-  Idle();
-  ASSERT_EQ(::GetForegroundWindow(), host_.m_hWnd);
+  ASSERT_NO_FATAL_FAILURE(Idle());
   Tick();
   EXPECT_EQ(card_.index(), 1);
   Tick(2);  // another timer id: nothing
@@ -211,18 +235,19 @@ TEST_F(PromotionCardTest, TicksAdvanceOnlyWhileTheUserIsElsewhere) {
   // The pointer resting on the card keeps it; moving away lets the next tick advance.
   RECT card_rect{};
   card_.GetWindowRect(&card_rect);
-  ::SetCursorPos((card_rect.left + card_rect.right) / 2, card_rect.top + 40);
+  ASSERT_NO_FATAL_FAILURE(PointerTo({(card_rect.left + card_rect.right) / 2, card_rect.top + 40}));
   Tick();
   EXPECT_EQ(card_.index(), 1);
-  ::SetCursorPos(5, 5);
+  ASSERT_NO_FATAL_FAILURE(PointerTo({5, 5}));
   Tick();
-  EXPECT_EQ(card_.index(), 2);
+  EXPECT_EQ(card_.index(), 2) << Facts();
 
   // The focus on one of its buttons keeps it.
   ::SetFocus(Child(kNext));
+  ASSERT_EQ(::GetFocus(), Child(kNext));
   Tick();
   EXPECT_EQ(card_.index(), 2);
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(Idle());
 
   // Hidden, or paused by the user: no rotation.
   card_.ShowWindow(SW_HIDE);
@@ -230,11 +255,11 @@ TEST_F(PromotionCardTest, TicksAdvanceOnlyWhileTheUserIsElsewhere) {
   EXPECT_EQ(card_.index(), 2);
   card_.ShowWindow(SW_SHOW);
   Click(kPause);
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(Idle());
   Tick();
   EXPECT_EQ(card_.index(), 2);
   Click(kPause);
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(Idle());
   Tick();
   EXPECT_EQ(card_.index(), 3);
 }
@@ -242,22 +267,28 @@ TEST_F(PromotionCardTest, TicksAdvanceOnlyWhileTheUserIsElsewhere) {
 TEST_F(PromotionCardTest, NoRotationWhileTheWindowIsInTheBackground) {
   OtherWindow other;
   ::SetWindowPos(other.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ::SetCursorPos(5, 5);
+  ASSERT_NO_FATAL_FAILURE(PointerTo({5, 5}));
   ::SetForegroundWindow(other.hwnd());
-  PumpPending();
-  ASSERT_EQ(::GetForegroundWindow(), other.hwnd());
+  ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.hwnd(); }));
   Tick();
   EXPECT_EQ(card_.index(), 0);
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(Idle());
   Tick();
   EXPECT_EQ(card_.index(), 1);
 }
 
-TEST_F(PromotionCardTest, TheRotationTimerAdvancesEverySixSeconds) {
-  Idle();
-  const ULONGLONG start = ::GetTickCount64();
-  ASSERT_TRUE(PumpUntil([&] { return card_.index() == 1; }, 8000));
-  EXPECT_GE(::GetTickCount64() - start, 5800u);
+// The card's own timer, left running.
+class PromotionCardTimerTest : public PromotionCardTest {
+ protected:
+  bool KeepsOwnTimer() const override { return true; }
+};
+
+TEST_F(PromotionCardTimerTest, TheRotationTimerAdvancesEverySixSeconds) {
+  // Measured from before the card's timer was set (in its creation), so the
+  // time can only come out longer on a busy machine, never shorter.
+  ASSERT_NO_FATAL_FAILURE(Idle());
+  ASSERT_TRUE(PumpUntil([&] { return card_.index() == 1; }));
+  EXPECT_GE(::GetTickCount64() - created_, 5800u);
 }
 
 TEST_F(PromotionCardTest, LearnMoreOpensTheShownProductsPage) {

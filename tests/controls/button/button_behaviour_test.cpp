@@ -8,7 +8,8 @@
 #include "tests/controls/support/canvas.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/control_host.h"
-#include "tests/controls/support/mouse_input.h"
+#include "tests/controls/support/screen_point.h"
+#include "tests/support/pointer_watch.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/support/window_harness.h"
 
@@ -175,62 +176,63 @@ class ButtonPointer : public ::testing::Test {
     ASSERT_TRUE(button.Create(L"", WS_VISIBLE, CRect(20, 20, 140, 52), &host, kAction));
     button.SetSurfaceRole(ColorRole::WindowBackground);
     ::SetForegroundWindow(host.GetSafeHwnd());
-    qorvex::testing::PumpPending();
+    ASSERT_TRUE(qorvex::testing::PumpUntil([&] {
+      return ::GetForegroundWindow() == host.GetSafeHwnd() && !::GetUpdateRect(button.GetSafeHwnd(), nullptr, FALSE);
+    })) << "the test window is not in front and painted";
   }
-  void TearDown() override {
-    veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
-    qorvex::testing::PumpFor(50);
-  }
+  void TearDown() override { pointer.MoveAway(); }
   COLORREF BodyOnScreen() {
     const qorvex::testing::Capture capture = qorvex::testing::CaptureClient(host.GetSafeHwnd());
     return capture.At(80, 36);
   }
   bool Pushed() { return (button.GetState() & BST_PUSHED) != 0; }
-  POINT Centre() { return veltkit_testing::ScreenPoint(host.GetSafeHwnd(), {80, 36}); }
+  POINT OnHost(POINT client) { return veltkit_testing::ScreenPoint(host.GetSafeHwnd(), client); }
+  POINT Centre() { return OnHost({80, 36}); }
 
   ThemeScope theme{Theme::Light};
   ControlHost host;
   CVeltButton button;
+  qorvex::testing::PointerWatch pointer;
 };
 
 TEST_F(ButtonPointer, HoverShowsWhileThePointerIsOverTheButton) {
-  ASSERT_TRUE(veltkit_testing::MoveMouseTo(Centre()));
+  ASSERT_EQ(pointer.MoveTo(Centre()), button.GetSafeHwnd());
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return button.IsHot(); }));
   EXPECT_EQ(BodyOnScreen(), Hex(0xF6F6F6));
 
-  veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
+  pointer.MoveAway();
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return !button.IsHot(); })) << "the leave clears the hover";
   EXPECT_EQ(BodyOnScreen(), Hex(0xFFFFFF));
 
   // A disabled button is never hot, and disabling clears the hover.
-  veltkit_testing::MoveMouseTo(Centre());
+  ASSERT_EQ(pointer.MoveTo(Centre()), button.GetSafeHwnd());
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return button.IsHot(); }));
   button.EnableWindow(FALSE);
   EXPECT_FALSE(button.IsHot());
-  veltkit_testing::MoveMouseTo(veltkit_testing::ScreenPoint(host.GetSafeHwnd(), {60, 30}));
-  qorvex::testing::PumpFor(100);
+  // The move over the disabled button goes to the window beneath it.
+  ASSERT_EQ(pointer.MoveTo(OnHost({60, 30})), host.GetSafeHwnd());
   EXPECT_FALSE(button.IsHot());
 }
 
 TEST_F(ButtonPointer, PressedClearsWhenTheCaptureIsLost) {
-  veltkit_testing::MoveMouseTo(Centre());
+  ASSERT_EQ(pointer.MoveTo(Centre()), button.GetSafeHwnd());
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return button.IsHot(); }));
-  veltkit_testing::PressLeft();
-  ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return Pushed(); }));
+  ASSERT_EQ(pointer.Press(), button.GetSafeHwnd());
+  ASSERT_TRUE(Pushed());
   ASSERT_EQ(::GetFocus(), button.GetSafeHwnd()) << "the press focuses the button";
   EXPECT_EQ(BodyOnScreen(), Hex(0xACCAF4)) << "the pressed focus fill";
 
   ::ReleaseCapture();
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return !Pushed(); }));
   EXPECT_EQ(BodyOnScreen(), Hex(0xCCE0FB)) << "no longer pressed: the plain focus fill";
-  veltkit_testing::ReleaseLeft();
-  qorvex::testing::PumpFor(100);
+  ASSERT_EQ(pointer.Release(), button.GetSafeHwnd());
   EXPECT_EQ(host.CountCommands(kAction, BN_CLICKED), 0) << "a press whose capture was lost does not click";
 
-  // A second press within the double-click time would be a double click.
-  qorvex::testing::PumpFor(::GetDoubleClickTime() + 50);
-  veltkit_testing::PressLeft();
-  veltkit_testing::ReleaseLeft();
+  // A new press, further away than a double click reaches, is a click of its own.
+  const POINT next = OnHost({80 + 2 * ::GetSystemMetrics(SM_CXDOUBLECLK), 36});
+  ASSERT_EQ(pointer.MoveTo(next), button.GetSafeHwnd());
+  ASSERT_EQ(pointer.Press(), button.GetSafeHwnd());
+  ASSERT_EQ(pointer.Release(), button.GetSafeHwnd());
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return host.CountCommands(kAction, BN_CLICKED) == 1; }));
 }
 

@@ -9,6 +9,7 @@
 #include "controls/dialog/velt_dialog_ex.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/test_dialog.h"
+#include "tests/support/pointer_watch.h"
 
 namespace Veltkit {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(CustomFrameWindow, SizeGripFollowsTheCornerAndLeavesNoDotsBehind) {
   options.titleBar.sizeGrip = true;
   TestDialog dialog(options);
   ASSERT_TRUE(dialog.Open());
-  qorvex::testing::PumpFor(100);
+  ASSERT_TRUE(qorvex::testing::PumpUntilPainted(dialog.hwnd()));
   const COLORREF dots = Hex(0xB0B0B0);  // TextSecondary in the dark theme
   for (const int change : {+120, -60}) {
     SCOPED_TRACE(change);
@@ -160,7 +161,7 @@ TEST_F(CustomFrameWindow, SizeGripFollowsTheCornerAndLeavesNoDotsBehind) {
     const RECT window = WindowRect(dialog.hwnd());
     ::SetWindowPos(dialog.hwnd(), nullptr, 0, 0, window.right - window.left + change,
                    window.bottom - window.top + change, SWP_NOMOVE | SWP_NOZORDER);
-    qorvex::testing::PumpFor(100);
+    ASSERT_TRUE(qorvex::testing::PumpUntilPainted(dialog.hwnd()));
     ::GetClientRect(dialog.hwnd(), &client);
     const POINT after = OnScreen(dialog.hwnd(), {client.right - 3, client.bottom - 3});
     EXPECT_EQ(ScreenPixel(after.x, after.y), dots);
@@ -243,32 +244,25 @@ TEST_F(CustomFrameWindow, FitToWorkAreaMovesAndCutsTheWindow) {
 }
 
 // Real pointer input, sent from a driver thread while the UI thread runs the
-// system's move and size loops.
+// system's move and size loops; each step waits until the loop has taken the
+// one before, as a hand on the mouse would.
 void DragWithThePointer(POINT from, POINT to) {
+  qorvex::testing::PointerWatch pointer;
   std::atomic<bool> done{false};
-  std::thread driver([=, &done] {
-    auto send = [](DWORD flags, POINT at) {
-      const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
-      const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-      INPUT input{};
-      input.type = INPUT_MOUSE;
-      input.mi.dx = MulDiv(at.x, 65535, width);
-      input.mi.dy = MulDiv(at.y, 65535, height);
-      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      ::SendInput(1, &input, sizeof(input));
-      ::Sleep(60);
-    };
-    send(0, from);
-    send(MOUSEEVENTF_LEFTDOWN, from);
-    for (int step = 1; step <= 4; ++step) {
-      send(0, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+  std::thread driver([&] {
+    const bool pressed = pointer.MoveTo(from) != nullptr && pointer.Press() != nullptr;
+    EXPECT_TRUE(pressed) << "the press on the frame did not arrive";
+    for (int step = 1; pressed && step <= 4; ++step) {
+      EXPECT_NE(pointer.MoveTo({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}), nullptr)
+          << step;
     }
-    send(MOUSEEVENTF_LEFTUP, to);
+    EXPECT_NE(pointer.Release(), nullptr);
     done = true;
   });
-  qorvex::testing::PumpUntil([&] { return done.load(); }, 10000);
+  // The loop runs inside the press's handling; done comes after its release.
+  EXPECT_TRUE(qorvex::testing::PumpUntil([&] { return done.load(); }));
   driver.join();
-  qorvex::testing::PumpFor(100);
+  qorvex::testing::PumpPending();
 }
 
 TEST_F(CustomFrameWindow, DragsByTheStripAndSizesByTheBorders) {

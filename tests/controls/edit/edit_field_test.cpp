@@ -7,7 +7,8 @@
 #include "controls/edit/edit.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/control_host.h"
-#include "tests/controls/support/mouse_input.h"
+#include "tests/controls/support/screen_point.h"
+#include "tests/support/pointer_watch.h"
 #include "tests/controls/support/theme_scope.h"
 #include "tests/support/window_harness.h"
 
@@ -48,13 +49,14 @@ class EditField : public ::testing::Test {
         .Add(DialogTemplate::kButton, L"OK", IDOK, WS_VISIBLE | WS_TABSTOP, 10, 40, 50, 14);
     ASSERT_TRUE(dialog.CreateIndirect(dialog_template.Get()));
     ::SetForegroundWindow(dialog.GetSafeHwnd());
-    qorvex::testing::PumpPending();
+    ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return ::GetForegroundWindow() == dialog.GetSafeHwnd(); }));
+    ASSERT_TRUE(qorvex::testing::PumpUntilPainted(dialog.GetSafeHwnd()));
     inner = dialog.field.inner_edit();
     ASSERT_NE(inner, nullptr);
   }
   void TearDown() override {
     dialog.DestroyWindow();
-    veltkit_testing::MoveMouseTo(veltkit_testing::FarAway());
+    pointer.MoveAway();
   }
   std::wstring InnerText() const {
     wchar_t text[64] = {};
@@ -79,6 +81,7 @@ class EditField : public ::testing::Test {
   DialogTemplate dialog_template{WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 70};
   FieldDialog dialog;
   HWND inner = nullptr;
+  qorvex::testing::PointerWatch pointer;
 };
 
 TEST_F(EditField, TakesOverTheTemplateEdit) {
@@ -123,9 +126,10 @@ TEST_F(EditField, ClickingTheFrameFocusesTheInnerEdit) {
   EXPECT_EQ(FieldPixel(4, middle), Hex(0xFFFFFF)) << "the field's fill beside the inner EDIT";
 
   // The frame's left padding, outside the inner EDIT.
-  veltkit_testing::MoveMouseTo(veltkit_testing::ScreenPoint(dialog.field.GetSafeHwnd(), {3, middle}));
-  veltkit_testing::PressLeft();
-  veltkit_testing::ReleaseLeft();
+  ASSERT_EQ(pointer.MoveTo(veltkit_testing::ScreenPoint(dialog.field.GetSafeHwnd(), {3, middle})),
+            dialog.field.GetSafeHwnd());
+  ASSERT_EQ(pointer.Press(), dialog.field.GetSafeHwnd());
+  pointer.Release();
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return ::GetFocus() == inner; }));
   EXPECT_TRUE(dialog.field.IsFocused());
   EXPECT_GE(dialog.Count(EN_SETFOCUS), 1);

@@ -56,12 +56,6 @@ BEGIN_MESSAGE_MAP(NavDialog, CDialogEx)
 ON_NOTIFY(NavBarSelChange, kNavBarId, OnNavSelect)
 END_MESSAGE_MAP()
 
-void Settle(const UiInvoker& invoker) {
-  for (int i = 0; i < 4; ++i) {
-    ::Sleep(30);
-    invoker.Run([] {});
-  }
-}
 
 TEST(NavBarInADialog, ArrowsWrapPastDisabledItemsAndEnterStaysInTheBar) {
   veltkit_testing::ThemeScope theme(ThemeMode::Light);
@@ -77,11 +71,11 @@ TEST(NavBarInADialog, ArrowsWrapPastDisabledItemsAndEnterStaysInTheBar) {
         ASSERT_NE(bar, nullptr);
         for (UINT key : {VK_UP, VK_DOWN, VK_DOWN, VK_END, VK_HOME}) {
           PostKey(bar, key);
-          Settle(invoker);
+          qorvex::testing::SettleUi(invoker);
         }
         invoker.Run([&] { dialog.bar.ClearSelection(); });
         PostKey(bar, VK_RETURN);
-        Settle(invoker);
+        qorvex::testing::SettleUi(invoker);
         PostKey(bar, VK_ESCAPE);
       });
   EXPECT_EQ(result, IDCANCEL);

@@ -119,13 +119,15 @@ TEST_F(ProgressWindow, OwnMarqueeRunsWhileTheBarCanBeSeen) {
   ASSERT_TRUE(qorvex::testing::PumpUntil([&] { return bar.marquee_timer_running(); }));
   EXPECT_FALSE(bar.native_marquee_sent());
 
-  // The segment moves: two pictures a while apart differ.
+  // The segment moves: a later picture differs from the first.
   const qorvex::testing::Capture first = Shot();
-  qorvex::testing::PumpFor(120);
-  const qorvex::testing::Capture second = Shot();
-  int moved = 0;
-  for (int x = 0; x < kWidth; ++x) moved += first.At(kLeft + x, kTop + 10) != second.At(kLeft + x, kTop + 10) ? 1 : 0;
-  EXPECT_GT(moved, 0);
+  EXPECT_TRUE(qorvex::testing::PumpUntil([&] {
+    const qorvex::testing::Capture later = Shot();
+    for (int x = 0; x < kWidth; ++x) {
+      if (first.At(kLeft + x, kTop + 10) != later.At(kLeft + x, kTop + 10)) return true;
+    }
+    return false;
+  })) << "the marquee did not move";
 
   // Hidden, the timer stops at its next tick; shown again, the next paint starts it.
   bar.ShowWindow(SW_HIDE);

@@ -6,6 +6,7 @@
 #include "controls/titlebar/title_bar_layout.h"
 #include "tests/controls/support/colors.h"
 #include "tests/controls/support/test_dialog.h"
+#include "tests/support/pointer_watch.h"
 
 namespace Veltkit {
 namespace {
@@ -35,8 +36,7 @@ class TitleBarWindow : public veltkit_testing::DialogWindowTest {
   // The pointer really goes there too, so that the system's leave tracking
   // agrees with the posted messages.
   void Post(UINT message, POINT client) {
-    const POINT screen = OnScreen(hwnd(), client);
-    ::SetCursorPos(screen.x, screen.y);
+    ASSERT_NE(pointer_.MoveTo(OnScreen(hwnd(), client)), nullptr) << "the pointer did not move";
     ::PostMessageW(hwnd(), message, message == WM_LBUTTONDOWN || (message == WM_MOUSEMOVE && pressing_) ? MK_LBUTTON : 0,
                    MAKELPARAM(client.x, client.y));
     if (message == WM_LBUTTONDOWN) pressing_ = true;
@@ -57,6 +57,7 @@ class TitleBarWindow : public veltkit_testing::DialogWindowTest {
   std::unique_ptr<TestDialog> dialog_;
   CaptionButtons buttons_;
   bool pressing_ = false;
+  qorvex::testing::PointerWatch pointer_;
 };
 
 TEST_F(TitleBarWindow, CaptionClicksSendTheirSystemCommands) {
