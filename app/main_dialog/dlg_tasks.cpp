@@ -92,9 +92,8 @@ void CSorvadeDlg::StartReadTask(Operation operation) {
   params.operation = operation;
   params.english = UiEnglish();
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunReadTask(params, poster);
-      });
+      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing),
+                 engine = m_taskEngine]() mutable { RunReadTask(params, poster, *engine); });
   if (!started) {
     const CString text = Tr(task_texts::kReadWorkerNotStarted);
     m_runFailed = true;
@@ -129,9 +128,8 @@ void CSorvadeDlg::StartWriteVerification(const qorvex::CapacityTestTarget& targe
   SetStatusText(Tr(task_texts::kWritePreparing));
 
   const bool started = StartWorkerThread(
-      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-        RunWriteTask(params, poster);
-      });
+      m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing),
+                 engine = m_taskEngine]() mutable { RunWriteTask(params, poster, *engine); });
   if (!started) {
     SetBusy(false);
     SetStatusText(Tr(task_texts::kWriteWorkerNotStarted));

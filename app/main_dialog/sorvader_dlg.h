@@ -42,6 +42,7 @@
 #include "app/reports/report_export.h"
 #include "app/reports/report_views.h"
 #include "app/targets/target_list.h"
+#include "app/tasks/task_engine.h"
 #include "controls/button/button.h"
 #include "controls/check_box/check_box.h"
 #include "controls/combo/combo_box.h"
@@ -85,6 +86,9 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   // WindowPoster (app/tasks/worker_poster.h), not through the dialog.
   void StartReadTask(Operation operation);
   void StartWriteVerification(const qorvex::CapacityTestTarget& target, const std::wstring& mountPathsText);
+  // The engine the workers call: the system's, unless a test stands in its
+  // own before a run starts (it must outlive the window).
+  void UseTaskEngine(ITaskEngine& engine) { m_taskEngine = &engine; }
 
   // The content host's painter and its colours for the report views
   // (dlg_paint.cpp); the host calls them for its WM_PAINT and WM_CTLCOLOR*.
@@ -281,6 +285,8 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   HICON m_smallIcon = nullptr;
   HICON m_bigIcon = nullptr;
   std::thread m_worker;
+  SystemTaskEngine m_systemEngine;
+  ITaskEngine* m_taskEngine = &m_systemEngine;
   std::atomic<bool> m_cancel{false};
   // Set when the window is destroyed, before the worker is joined: a worker
   // whose result post was refused stops retrying then.  (m_cancel cannot

@@ -80,12 +80,8 @@ TEST(AnalyzerOnAStuckStick, CancelEndsTheRunWithinASliceAndTheDrain) {
 
     std::atomic<bool> cancel{false};
     std::uint64_t cancelled_at = 0;
-    auto press_cancel = [&] {
-      cancel = true;
-      cancelled_at = platform.clock_ms;
-    };
     // The first read hangs; a minute into it the user cancels.
-    platform.rules = {PendCall(FakeCall::StartRead, c.device), OnCall(FakeCall::Wait, press_cancel, 600)};
+    platform.rules = {PendCall(FakeCall::StartRead, c.device), CancelAtWait(platform, cancel, 600, &cancelled_at)};
     AnalyzeOptions options;
     options.read_timeout_ms = 600000;
     options.cancel = &cancel;

@@ -215,12 +215,8 @@ TEST_F(WriteEntryTest, CancelDuringAPendingRequestEndsTheRunWithinASliceAndTheDr
     CapacityWriteOptions options = StandardWriteOptions(&cancel);
     options.io_timeout_ms = 600000;
     std::uint64_t cancelled_at = 0;
-    auto press_cancel = [&] {
-      cancel = true;
-      cancelled_at = platform.clock_ms;
-    };
     // A minute into the request the user cancels.
-    platform.rules = {PendCall(c.request, c.device), OnCall(FakeCall::Wait, press_cancel, 600)};
+    platform.rules = {PendCall(c.request, c.device), CancelAtWait(platform, cancel, 600, &cancelled_at)};
     CapacityWriteResult result;
     std::wstring error;
     EXPECT_FALSE(RunWriteVerification(platform, target_, options, &result, &error));

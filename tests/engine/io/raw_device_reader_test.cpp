@@ -195,12 +195,8 @@ TEST_F(RawDeviceReaderTest, CancelWhileAReadIsPendingEndsItWithinASliceAndTheDra
     reader.cancel = &cancel;
     std::uint64_t cancelled_at = 0;
     platform_.cancels = 0;
-    auto press_cancel = [&] {
-      cancel = true;
-      cancelled_at = platform_.clock_ms;
-    };
     // Two seconds into the read, the user cancels.
-    platform_.rules = {PendCall(FakeCall::StartRead, c.device), OnCall(FakeCall::Wait, press_cancel, 20)};
+    platform_.rules = {PendCall(FakeCall::StartRead, c.device), CancelAtWait(platform_, cancel, 20, &cancelled_at)};
     const std::size_t kept_before = KeptMemoryCount();
     std::vector<std::uint8_t> bytes(1024, 0x5A);
     std::wstring error;
