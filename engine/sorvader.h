@@ -12,6 +12,8 @@
 
 namespace qorvex {
 
+class IDevicePlatform;
+
 // Each member is defined in the file its comment line names.
 class Sorvader {
  public:
@@ -23,6 +25,10 @@ class Sorvader {
   // Opening (analyzer).
   // engine/analyzer/sorvader.cpp
   static std::unique_ptr<Sorvader> OpenPhysicalDrive(std::uint32_t disk_number, std::wstring* error);
+  // The same on a given device platform (a test's scripted one).
+  // engine/analyzer/sorvader.cpp
+  static std::unique_ptr<Sorvader> OpenPhysicalDrive(IDevicePlatform& platform, std::uint32_t disk_number,
+                                                     std::wstring* error);
   // engine/analyzer/sorvader.cpp
   static std::unique_ptr<Sorvader> OpenImage(const std::wstring& path, std::wstring* error);
 

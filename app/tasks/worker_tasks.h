@@ -6,9 +6,9 @@
 // record could be made), and no exception leaves the thread.
 //
 // The dialog starts them as
-//   StartWorkerThread(m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing)]() mutable {
-//     RunReadTask(params, poster);
-//   });
+//   StartWorkerThread(m_worker, [params = std::move(params), poster = WindowPoster(m_hWnd, &m_closing),
+//                                engine = m_taskEngine]() mutable { RunReadTask(params, poster, *engine); });
+// with the system's engine unless a test gave its own (CSorvadeDlg::UseTaskEngine).
 #pragma once
 
 #include "app/tasks/task_engine.h"

@@ -45,10 +45,26 @@ void SetError(std::wstring* error, const std::wstring& text) {
 
 bool CancelRequested(const AnalyzeOptions& options) { return options.cancel && options.cancel->load(); }
 
-// The devices' time-out comes from the options of each run; images have none.
-void ApplyReadTimeout(IRandomReader& reader, const AnalyzeOptions& options) {
-  if (auto* device = dynamic_cast<RawDeviceReader*>(&reader)) device->read_timeout_ms = options.read_timeout_ms;
-}
+// A device reader takes the time-out and the cancel flag of each run from
+// its options (images need neither); the flag belongs to the caller, so the
+// reader lets go of it when the run ends.
+class DeviceReadOptions {
+ public:
+  DeviceReadOptions(IRandomReader& reader, const AnalyzeOptions& options)
+      : device_(dynamic_cast<RawDeviceReader*>(&reader)) {
+    if (!device_) return;
+    device_->read_timeout_ms = options.read_timeout_ms;
+    device_->cancel = options.cancel;
+  }
+  ~DeviceReadOptions() {
+    if (device_) device_->cancel = nullptr;
+  }
+  DeviceReadOptions(const DeviceReadOptions&) = delete;
+  DeviceReadOptions& operator=(const DeviceReadOptions&) = delete;
+
+ private:
+  RawDeviceReader* device_;
+};
 
 // Prefixes a scanner's status texts with the slot they belong to.
 struct PartitionProgress {
@@ -170,7 +186,7 @@ bool AnalyzePartitionsOn(IRandomReader* reader, const AnalyzeOptions& options, c
   *report = PartitionAnalysisReport{};
   report->selected_volume = volume != nullptr;
   report->disk = GetDiskInfo(*reader);
-  ApplyReadTimeout(*reader, options);
+  const DeviceReadOptions read_options(*reader, options);
 
   const auto fail_with = [&](const std::wstring& text) {
     report->error = text;
@@ -182,7 +198,14 @@ bool AnalyzePartitionsOn(IRandomReader* reader, const AnalyzeOptions& options, c
 
   std::vector<PartitionEntry> entries;
   std::wstring list_error;
-  if (!ListPartitionsOn(reader, &entries, &list_error)) return fail_with(list_error);
+  if (!ListPartitionsOn(reader, &entries, &list_error)) {
+    // A read cancelled under the partition table is the cancel, not a fault of the disk.
+    if (CancelRequested(options)) {
+      report->cancelled = true;
+      return fail_with(kRunCancelled);
+    }
+    return fail_with(list_error);
+  }
 
   // The caller opened the volume's disk, so only the offset is matched here.
   if (volume) {
@@ -264,7 +287,7 @@ bool CheckCapacityOn(IRandomReader* reader, const AnalyzeOptions& options, Capac
     SetError(error, L"CheckCapacity: 分析器未打开或结果指针为空");
     return false;
   }
-  ApplyReadTimeout(*reader, options);
+  const DeviceReadOptions read_options(*reader, options);
   CapacityScope scope;
   scope.start_offset = 0;
   scope.declared_bytes = reader->Size();

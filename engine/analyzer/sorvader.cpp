@@ -34,7 +34,12 @@ Sorvader::Sorvader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Sorvader::~Sorvader() = default;
 
 std::unique_ptr<Sorvader> Sorvader::OpenPhysicalDrive(std::uint32_t disk_number, std::wstring* error) {
-  auto reader = std::make_unique<RawDeviceReader>();
+  return OpenPhysicalDrive(SystemDevicePlatform(), disk_number, error);
+}
+
+std::unique_ptr<Sorvader> Sorvader::OpenPhysicalDrive(IDevicePlatform& platform, std::uint32_t disk_number,
+                                                      std::wstring* error) {
+  auto reader = std::make_unique<RawDeviceReader>(platform);
   if (!reader->Open(disk_number, kOpenReadTimeoutMs, error)) return nullptr;
   return std::unique_ptr<Sorvader>(new Sorvader(ImplOver(std::move(reader))));
 }

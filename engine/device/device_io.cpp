@@ -76,61 +76,65 @@ bool CancelAndDrain(IDevicePlatform& platform, NativeHandle device, AsyncRequest
   }
 }
 
+RequestWait AwaitPendingRequest(IDevicePlatform& platform, NativeHandle device, AsyncRequest& request,
+                                std::uint32_t timeout_ms, const std::atomic<bool>* cancel) {
+  RequestWait wait;
+  const std::uint64_t start = platform.TickCount();
+  for (;;) {
+    if (cancel != nullptr && cancel->load()) {
+      wait.end = RequestEnd::Cancelled;
+      wait.code = win32::kErrorOperationAborted;
+      break;
+    }
+    const std::uint64_t elapsed = platform.TickCount() - start;
+    if (elapsed >= timeout_ms) {
+      wait.end = RequestEnd::TimedOut;
+      wait.code = win32::kWaitTimeout;
+      break;
+    }
+    const std::uint64_t slice = std::min<std::uint64_t>(timeout_ms - elapsed, kWaitSliceMs);
+    const std::uint32_t result = platform.WaitRequest(request, static_cast<std::uint32_t>(slice));
+    if (result == win32::kWaitObject0) return wait;
+    if (result == win32::kWaitTimeout) continue;
+    wait.end = RequestEnd::WaitFailed;
+    wait.code = result == win32::kWaitFailed ? platform.LastError() : win32::kErrorGenFailure;
+    break;
+  }
+  // The request still owns its buffers and event: it must have ended before
+  // the caller releases them, or they must stay.
+  wait.still_running = !CancelAndDrain(platform, device, request);
+  return wait;
+}
+
 bool WaitOverlapped(IDevicePlatform& platform, NativeHandle device, AsyncRequest& request, bool completed_at_once,
                     const CapacityWriteOptions& options, std::uint32_t* transferred, std::wstring* error,
                     bool* still_running) {
   if (still_running) *still_running = false;
   std::uint32_t count = 0;
-  if (completed_at_once) {
-    if (!platform.RequestResult(device, request, &count, false)) {
-      return FailWithSystemError(platform, error, L"获取设备 I/O 结果失败", platform.LastError());
+  if (!completed_at_once) {
+    const std::uint32_t start_error = platform.LastError();
+    if (start_error != win32::kErrorIoPending) {
+      return FailWithSystemError(platform, error, L"设备 I/O 失败", start_error);
     }
-    if (transferred) *transferred = count;
-    return true;
-  }
-  const std::uint32_t start_error = platform.LastError();
-  if (start_error != win32::kErrorIoPending) {
-    return FailWithSystemError(platform, error, L"设备 I/O 失败", start_error);
-  }
-
-  const std::uint64_t start = platform.TickCount();
-  std::uint32_t outcome = 0;
-  for (;;) {
-    if (CancelRequested(&options)) {
-      outcome = win32::kErrorOperationAborted;
-      break;
+    const RequestWait wait = AwaitPendingRequest(platform, device, request, options.io_timeout_ms, options.cancel);
+    if (wait.still_running) {
+      if (still_running) *still_running = true;
+      platform.SetLastErrorCode(wait.code);
+      return FailWithText(error, DeviceNotRespondingText());
     }
-    const std::uint64_t elapsed = platform.TickCount() - start;
-    if (elapsed >= options.io_timeout_ms) {
-      outcome = win32::kWaitTimeout;
-      break;
+    if (wait.end != RequestEnd::Completed) {
+      platform.RequestResult(device, request, &count, false);
+      return FailWithSystemError(platform, error,
+                                 wait.end == RequestEnd::TimedOut ? L"设备 I/O 超时，已等待操作收尾"
+                                                                  : L"设备 I/O 已取消或等待失败",
+                                 wait.code);
     }
-    const std::uint64_t slice = std::min<std::uint64_t>(options.io_timeout_ms - elapsed, kWaitSliceMs);
-    const std::uint32_t wait = platform.WaitRequest(request, static_cast<std::uint32_t>(slice));
-    if (wait == win32::kWaitObject0) {
-      if (!platform.RequestResult(device, request, &count, false)) {
-        return FailWithSystemError(platform, error, L"获取设备 I/O 结果失败", platform.LastError());
-      }
-      if (transferred) *transferred = count;
-      return true;
-    }
-    if (wait == win32::kWaitTimeout) continue;
-    outcome = wait == win32::kWaitFailed ? platform.LastError() : win32::kErrorGenFailure;
-    break;
   }
-
-  // The request still owns its buffers and event: it must have ended before
-  // the caller releases them, or they must stay.
-  if (!CancelAndDrain(platform, device, request)) {
-    if (still_running) *still_running = true;
-    platform.SetLastErrorCode(outcome);
-    return FailWithText(error, DeviceNotRespondingText());
+  if (!platform.RequestResult(device, request, &count, false)) {
+    return FailWithSystemError(platform, error, L"获取设备 I/O 结果失败", platform.LastError());
   }
-  platform.RequestResult(device, request, &count, false);
-  return FailWithSystemError(platform, error,
-                             outcome == win32::kWaitTimeout ? L"设备 I/O 超时，已等待操作收尾"
-                                                            : L"设备 I/O 已取消或等待失败",
-                             outcome);
+  if (transferred) *transferred = count;
+  return true;
 }
 
 bool IoctlWithTimeout(IDevicePlatform& platform, NativeHandle device, std::uint32_t code, const void* input,

@@ -47,12 +47,38 @@ bool FailWithSystemError(IDevicePlatform& platform, std::wstring* error, const s
 // event and buffers must then never be freed.
 bool CancelAndDrain(IDevicePlatform& platform, NativeHandle device, AsyncRequest& request);
 
-// Completion of one overlapped request that was just started: waits in slices
-// of at most 100 ms for the time limit of the options and the cancel flag; a
-// request that is given up is cancelled and drained before this returns.  When
-// it does not end after its cancel, `still_running` is set and the call fails
-// with DeviceNotRespondingText: the caller keeps the request and its buffers
-// (KeepUntilExit).
+// How the wait for one pending request ended.
+enum class RequestEnd {
+  Completed,  // by itself: its result can be taken
+  TimedOut,   // the time limit passed
+  Cancelled,  // the cancel flag was set
+  WaitFailed  // the wait itself failed
+};
+
+struct RequestWait {
+  RequestEnd end = RequestEnd::Completed;
+  // For a request given up: the code that says why (ERROR_OPERATION_ABORTED
+  // for the cancel flag, WAIT_TIMEOUT for the time limit, the wait's own
+  // failure code).
+  std::uint32_t code = 0;
+  // Given up and cancelled, but it did not end within kCancelDrainMs: its
+  // OVERLAPPED, event and buffers must be kept (KeepUntilExit).
+  bool still_running = false;
+};
+
+// Waits for a request that went pending, in slices of at most 100 ms, for up
+// to `timeout_ms`, and looks at the cancel flag (may be null) before each
+// slice, so that a set flag is seen within a slice whatever the time limit.
+// A request that is given up is cancelled and drained (CancelAndDrain) before
+// this returns.
+RequestWait AwaitPendingRequest(IDevicePlatform& platform, NativeHandle device, AsyncRequest& request,
+                                std::uint32_t timeout_ms, const std::atomic<bool>* cancel);
+
+// Completion of one overlapped request that was just started: waits
+// (AwaitPendingRequest) for the time limit of the options and their cancel
+// flag.  When the request does not end after its cancel, `still_running` is
+// set and the call fails with DeviceNotRespondingText: the caller keeps the
+// request and its buffers (KeepUntilExit).
 bool WaitOverlapped(IDevicePlatform& platform, NativeHandle device, AsyncRequest& request, bool completed_at_once,
                     const CapacityWriteOptions& options, std::uint32_t* transferred, std::wstring* error,
                     bool* still_running);

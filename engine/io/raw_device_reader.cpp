@@ -164,12 +164,14 @@ bool RawDeviceReader::ReadAligned(std::uint64_t offset, std::vector<std::uint8_t
     if (error) *error = L"单次读取长度过大";
     return false;
   }
+  const std::wstring where = L"读取偏移 " + ToWideDecimal(offset);
+  const std::wstring cancelled = where + L" 已取消";
+  if (cancel != nullptr && cancel->load()) return FailWithText(error, cancelled);
   std::unique_ptr<AsyncRequest> request = platform_.NewRequest(offset);
   if (!request) {
     if (error) *error = L"创建读超时事件失败: " + FormatWin32Error(platform_.LastError());
     return false;
   }
-  const std::wstring where = L"读取偏移 " + ToWideDecimal(offset);
   const NativeHandle device = device_.Get();
   if (!platform_.StartRead(device, *request, buffer.data(), static_cast<std::uint32_t>(length))) {
     const std::uint32_t code = platform_.LastError();
@@ -177,22 +179,25 @@ bool RawDeviceReader::ReadAligned(std::uint64_t offset, std::vector<std::uint8_t
       if (error) *error = where + L" 失败: " + FormatWin32Error(code);
       return false;
     }
-    const std::uint32_t wait = platform_.WaitRequest(*request, read_timeout_ms);
-    if (wait != win32::kWaitObject0) {
-      const std::uint32_t wait_code = wait == win32::kWaitFailed ? platform_.LastError() : win32::kErrorGenFailure;
-      // The read may still be running into the buffer: it must end before
-      // the buffer goes away, or the buffer must stay.
-      if (!CancelAndDrain(platform_, device, *request)) {
-        unresponsive_ = true;
-        KeepUntilExit(std::move(request), std::move(buffer));
-        return FailWithText(error, DeviceNotRespondingText());
-      }
-      if (error) {
-        *error = wait == win32::kWaitTimeout
-                     ? where + L" 超时（" + ToWideDecimal(read_timeout_ms) + L" ms）"
-                     : L"等待读取完成失败: " + FormatWin32Error(wait_code);
-      }
-      return false;
+    // A stick that stopped answering holds the read for the whole time-out
+    // (up to ten minutes); the wait looks at the cancel flag between slices
+    // so that Cancel and closing the window need not wait for it.
+    const RequestWait wait = AwaitPendingRequest(platform_, device, *request, read_timeout_ms, cancel);
+    if (wait.still_running) {
+      // The read may still write into the buffer: it stays, with the request.
+      unresponsive_ = true;
+      KeepUntilExit(std::move(request), std::move(buffer));
+      return FailWithText(error, DeviceNotRespondingText());
+    }
+    switch (wait.end) {
+      case RequestEnd::Completed:
+        break;
+      case RequestEnd::Cancelled:
+        return FailWithText(error, cancelled);
+      case RequestEnd::TimedOut:
+        return FailWithText(error, where + L" 超时（" + ToWideDecimal(read_timeout_ms) + L" ms）");
+      case RequestEnd::WaitFailed:
+        return FailWithText(error, L"等待读取完成失败: " + FormatWin32Error(wait.code));
     }
   }
   std::uint32_t count = 0;

@@ -1,9 +1,10 @@
 // Reader over a physical drive: overlapped, sector-aligned reads with a
-// time-out.  The device calls go through the device platform
+// time-out and the run's cancel flag.  The device calls go through the device platform
 // (engine/device/device_platform.h): Win32 in the Windows build; the native
 // build has no physical drives and refuses to open one.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,6 +52,11 @@ class RawDeviceReader : public IRandomReader {
   // Time-out of one read (and of each device query of Open); replaced by the
   // analyzer from its options.
   std::uint32_t read_timeout_ms = 5000;
+  // The cancel flag of the run that reads (may be null): once it is set, a
+  // pending read is cancelled within one wait slice instead of running on to
+  // its time-out, and no further read is started.  Set by the analyzer from
+  // its options for the length of one run.
+  const std::atomic<bool>* cancel = nullptr;
 
  private:
   void QueryDevice();

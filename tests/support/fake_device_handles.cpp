@@ -46,7 +46,10 @@ NativeHandle FakeDevicePlatform::OpenExisting(const std::wstring& path, std::uin
   opened.flags = flags;
   bool found = false;
   for (std::size_t i = 0; i < disks.size() && !found; ++i) {
-    if (!disks[i].present || !FakeSameText(disks[i].interface_path, path)) continue;
+    // A disk opens by its interface path, or as the system's numbered drive.
+    const bool named = FakeSameText(disks[i].interface_path, path) ||
+                       FakeSameText(L"\\\\.\\PhysicalDrive" + std::to_wstring(disks[i].number), path);
+    if (!disks[i].present || !named) continue;
     const bool wants_write = (access & win32::kGenericWrite) != 0;
     if (wants_write && disks[i].foreign_writer) {
       last_error_ = win32::kErrorSharingViolation;

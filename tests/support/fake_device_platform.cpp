@@ -72,6 +72,17 @@ FakeRule OnCall(FakeCall call, std::function<void()> action, int skip, std::uint
   return rule;
 }
 
+FakeRule CancelAtWait(FakeDevicePlatform& platform, std::atomic<bool>& cancel, int waits,
+                      std::uint64_t* cancelled_at) {
+  return OnCall(
+      FakeCall::Wait,
+      [&platform, &cancel, cancelled_at] {
+        cancel = true;
+        *cancelled_at = platform.clock_ms;
+      },
+      waits);
+}
+
 bool FakeSameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() && fake_internal::StartsWithFolded(a, b);
 }

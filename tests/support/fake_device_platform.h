@@ -137,6 +137,14 @@ FakeRule FailCall(FakeCall call, std::uint32_t code, std::uint32_t control_code 
 FakeRule PendCall(FakeCall call, FakeAsync async, int waits = 1, std::uint32_t control_code = 0);
 FakeRule OnCall(FakeCall call, std::function<void()> action, int skip = 0, std::uint32_t control_code = 0);
 
+class FakeDevicePlatform;
+
+// The user pressing Cancel while a request is pending: at the wait after the
+// first `waits` waits the flag is set, and the platform's clock at that
+// moment is noted in `cancelled_at`.
+FakeRule CancelAtWait(FakeDevicePlatform& platform, std::atomic<bool>& cancel, int waits,
+                      std::uint64_t* cancelled_at);
+
 struct FakeWrite {
   std::uint64_t offset = 0;
   std::uint64_t length = 0;

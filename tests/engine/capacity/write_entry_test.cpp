@@ -8,6 +8,7 @@
 
 #include "engine/capacity/write_verification.h"
 #include "engine/core/text.h"
+#include "engine/device/device_io.h"
 #include "engine/sorvader.h"
 #include "tests/support/fake_device_platform.h"
 
@@ -180,6 +181,59 @@ TEST_F(WriteEntryTest, CancelDuringTheOpenIsCancelled) {
   EXPECT_FALSE(result.destructive_write_started);
   EXPECT_TRUE(platform_.writes.empty());
   ExpectReleased();
+}
+
+TEST_F(WriteEntryTest, CancelDuringAPendingRequestEndsTheRunWithinASliceAndTheDrain) {
+  // The longest time-out the window allows; the stick holds one request
+  // until its cancel, or past it.  Either way the run ends at once with the
+  // text of the step it was in: a write in flight is never left unsaid.
+  const std::wstring cancelled = L"设备 I/O 已取消或等待失败: " + FormatWin32Error(995);
+  const std::wstring write_text = L"写入未完成；已经覆盖的数据无法撤销。";
+  const std::wstring read_text = L"回读未完成，不能判定扩容或验证通过。";
+  struct Case {
+    const char* name;
+    FakeCall request;
+    FakeAsync device;
+    std::wstring detail;
+    std::uint64_t after_cancel_ms;  // the slice that saw the flag set, then the drain
+  };
+  const Case cases[] = {
+      {"a write that only its cancel ends", FakeCall::StartWrite, FakeAsync::PendingForever, write_text + cancelled,
+       100},
+      {"a write that does not end even then", FakeCall::StartWrite, FakeAsync::PendingThroughCancel,
+       write_text + DeviceNotRespondingText(), 100 + kCancelDrainMs},
+      {"a readback that only its cancel ends", FakeCall::StartRead, FakeAsync::PendingForever, read_text + cancelled,
+       100},
+      {"a readback that does not end even then", FakeCall::StartRead, FakeAsync::PendingThroughCancel,
+       read_text + DeviceNotRespondingText(), 100 + kCancelDrainMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDevicePlatform platform;
+    BuildStandardSystem(platform);
+    std::atomic<bool> cancel{false};
+    CapacityWriteOptions options = StandardWriteOptions(&cancel);
+    options.io_timeout_ms = 600000;
+    std::uint64_t cancelled_at = 0;
+    // A minute into the request the user cancels.
+    platform.rules = {PendCall(c.request, c.device), CancelAtWait(platform, cancel, 600, &cancelled_at)};
+    CapacityWriteResult result;
+    std::wstring error;
+    EXPECT_FALSE(RunWriteVerification(platform, target_, options, &result, &error));
+    EXPECT_EQ(result.status, CapacityWriteStatus::Cancelled);
+    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_EQ(error, c.detail);
+    EXPECT_TRUE(result.destructive_write_started);
+    EXPECT_EQ(result.first_error_offset, 0u);
+    ASSERT_NE(cancelled_at, 0u);
+    EXPECT_EQ(platform.clock_ms - cancelled_at, c.after_cancel_ms);
+    EXPECT_LE(platform.longest_wait_ms, 100u);
+    EXPECT_EQ(platform.pending_destroyed, 0) << "a request was freed while it still ran";
+    EXPECT_EQ(platform.OpenHandleCount(), 0u);
+    EXPECT_EQ(platform.LockedVolumeCount(), 0u);
+    // A request that ends at last writes into its kept bounce buffer.
+    platform.FinishStuckRequests();
+  }
 }
 
 TEST_F(WriteEntryTest, ExceptionWhilePreparingClaimsNoWrite) {

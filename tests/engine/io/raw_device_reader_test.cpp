@@ -1,6 +1,9 @@
 // The device reader on a scripted platform: the drive's description, aligned
-// reads, the read time-out, and a drive whose driver never ends a request.
+// reads, the read time-out, the run's cancel flag during a pending read, and
+// a drive whose driver never ends a request.
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "engine/core/text.h"
 #include "engine/device/device_io.h"
@@ -32,6 +35,8 @@ class RawDeviceReaderTest : public ::testing::Test {
     EXPECT_EQ(platform_.pending_destroyed, 0) << "a request was freed while it still ran";
     EXPECT_EQ(platform_.unbounded_waits, 0);
     EXPECT_EQ(platform_.async_on_sync_handle, 0);
+    // Every wait is a slice, so that a cancel is seen whatever the time-out.
+    EXPECT_LE(platform_.longest_wait_ms, 100u);
   }
   FakeDisk& Drive() { return platform_.disks[0]; }
 
@@ -166,6 +171,63 @@ TEST_F(RawDeviceReaderTest, ADriveThatNeverEndsAReadFailsInBoundedTimeAndIsNotAs
   // still there; the caller's stays as it was.
   EXPECT_EQ(platform_.FinishStuckRequests(), 1u);
   EXPECT_EQ(bytes[0], 0x5A);
+}
+
+TEST_F(RawDeviceReaderTest, CancelWhileAReadIsPendingEndsItWithinASliceAndTheDrain) {
+  // The longest time-out the window allows: only the cancel flag ends these reads early.
+  struct Case {
+    const char* name;
+    FakeAsync device;
+    std::wstring error;
+    std::uint64_t after_cancel_ms;  // the slice that saw the flag set, then the drain
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"a read that only its cancel ends", FakeAsync::PendingForever, L"读取偏移 4096 已取消", 100, 0},
+      {"a read that does not end even then", FakeAsync::PendingThroughCancel, DeviceNotRespondingText(),
+       100 + kCancelDrainMs, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawDeviceReader reader(platform_);
+    ASSERT_TRUE(reader.Open(kDrive, 600000, nullptr));
+    std::atomic<bool> cancel{false};
+    reader.cancel = &cancel;
+    std::uint64_t cancelled_at = 0;
+    platform_.cancels = 0;
+    // Two seconds into the read, the user cancels.
+    platform_.rules = {PendCall(FakeCall::StartRead, c.device), CancelAtWait(platform_, cancel, 20, &cancelled_at)};
+    const std::size_t kept_before = KeptMemoryCount();
+    std::vector<std::uint8_t> bytes(1024, 0x5A);
+    std::wstring error;
+    EXPECT_FALSE(reader.ReadAt(4096, bytes.data(), bytes.size(), &error));
+    EXPECT_EQ(error, c.error);
+    ASSERT_NE(cancelled_at, 0u);
+    EXPECT_EQ(platform_.clock_ms - cancelled_at, c.after_cancel_ms);
+    EXPECT_EQ(platform_.cancels, 1);
+    EXPECT_EQ(KeptMemoryCount(), kept_before + c.kept);
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>(1024, 0x5A)) << "nothing reaches the caller's buffer";
+
+    // With the flag still set no further read reaches the device.
+    const int reads = platform_.CallCount(FakeCall::StartRead);
+    EXPECT_FALSE(reader.ReadAt(0, bytes.data(), 512, &error));
+    EXPECT_EQ(platform_.CallCount(FakeCall::StartRead), reads);
+
+    // A read that ends at last writes into the reader's own buffer, which
+    // was kept for it; the caller's stays as it was.
+    EXPECT_EQ(platform_.FinishStuckRequests(), c.kept);
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>(1024, 0x5A));
+
+    // The next run's reads reach the device again, unless it did not end a read.
+    cancel = false;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(reader.ReadAt(4096, &byte, 1, &error), c.kept == 0) << WideToUtf8(error);
+    if (c.kept == 0) {
+      EXPECT_EQ(byte, Drive().storage[4096]);
+    } else {
+      EXPECT_EQ(error, DeviceNotRespondingText());
+    }
+  }
 }
 
 TEST_F(RawDeviceReaderTest, ADriveThatNeverAnswersAQueryDoesNotOpen) {
