@@ -72,6 +72,27 @@ std::vector<IssueListLine> BuildIssueListLines(const IssueListState& state, cons
   return lines;
 }
 
+const std::wstring& IssueListCell(const IssueListLine& line, int column) {
+  static const std::wstring kNoCell;
+  switch (column) {
+    case 0: return line.category;
+    case 1: return line.item;
+    case 2: return line.result;
+    default: return kNoCell;
+  }
+}
+
+const std::vector<IssueListLine>& IssueListContent::LinesFor(ReportView view) const {
+  return view == ReportView::Issues ? issues_lines : summary_lines;
+}
+
+IssueListContent BuildIssueListContent(const IssueListState& state, const std::vector<ResultRow>& rows,
+                                       bool ui_english) {
+  return IssueListContent{IssueListColumnTitles(ui_english),
+                          BuildIssueListLines(state, rows, ReportView::Summary, ui_english),
+                          BuildIssueListLines(state, rows, ReportView::Issues, ui_english)};
+}
+
 std::vector<ResultRow> BuildSummaryIssues(const IssueListState& state, bool busy, const std::vector<ResultRow>& rows,
                                           bool ui_english) {
   std::vector<ResultRow> issues;

@@ -28,29 +28,10 @@
 #include "resources/resource.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
-#include "tests/support/fat32_builder.h"
 #include "tests/support/window_driver.h"
 #include "tests/support/window_harness.h"
 
 namespace {
-
-using qorvex::testing::Fat32Builder;
-
-// A FAT32 volume whose root directory holds `findings` long names whose
-// short entries were deleted: each is a long-name entry that names no file.
-std::vector<std::uint8_t> DamagedVolume(std::uint32_t findings) {
-  qorvex::testing::Fat32Geometry geometry;
-  // Two entries per name, 16 entries per 512-byte cluster.
-  geometry.cluster_count = findings / 8 + 64;
-  Fat32Builder builder(geometry);
-  for (std::uint32_t i = 0; i < findings; ++i) {
-    wchar_t name[16];
-    std::swprintf(name, 16, L"lost%05u.dat", i);
-    const std::uint64_t short_entry = builder.AddEntry(Fat32Builder::kRoot, {name, "", 0x20, 0, 0, 0});
-    builder.Write(short_entry, {0xE5});
-  }
-  return builder.Image();
-}
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
@@ -167,7 +148,7 @@ class Bench {
 bool Measure(std::uint32_t findings) {
   std::printf("%u findings\n", findings);
   std::fflush(stdout);
-  app_testing::TempImage image(L"window_bench_" + std::to_wstring(findings) + L".img", DamagedVolume(findings));
+  app_testing::TempImage image(L"window_bench_" + std::to_wstring(findings) + L".img", app_testing::OrphanedLongNamesVolume(findings));
   if (!image.written) {
     std::fprintf(stderr, "the image could not be written\n");
     return false;
