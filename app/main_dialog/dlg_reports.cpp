@@ -160,6 +160,16 @@ void CSorvadeDlg::OnIssueListDispInfo(NMHDR* header, LRESULT* result) {
   item.pszText[length] = L'\0';
 }
 
+void CSorvadeDlg::OnIssueListFindItem(NMHDR* header, LRESULT* result) {
+  // What typing in the list looks for, as the list would find it among texts it held.
+  const LVFINDINFOW& find = reinterpret_cast<NMLVFINDITEMW*>(header)->lvfi;
+  *result = -1;
+  if ((find.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.psz == nullptr) return;
+  *result = FindIssueListLine(m_issueListContent.LinesFor(m_issueListView),
+                              reinterpret_cast<NMLVFINDITEMW*>(header)->iStart, find.psz,
+                              (find.flags & LVFI_PARTIAL) != 0, (find.flags & LVFI_WRAP) != 0);
+}
+
 void CSorvadeDlg::UpdateSummaryText() {
   const IssueListState state{m_hasResult, m_runFailed, m_runCancelled, m_lastError};
   const std::vector<qorvex::ResultRow> rows =

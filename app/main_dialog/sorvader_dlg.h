@@ -130,6 +130,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   afx_msg void OnReportLanguageChanged();
   afx_msg void OnReportTabChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnIssueListDispInfo(NMHDR* header, LRESULT* result);
+  afx_msg void OnIssueListFindItem(NMHDR* header, LRESULT* result);
   afx_msg void OnCopyReport();
   afx_msg void OnExportTxt();
   afx_msg void OnExportJson();

@@ -62,6 +62,12 @@ struct IssueListContent {
   bool operator==(const IssueListContent&) const = default;
 };
 
+// Type-ahead in the issues list: the first line at `start` or after (then
+// from the top, with `wrap`) whose category is `text`, or begins with it for
+// `prefix`, ignoring letter case; -1 when there is none.
+int FindIssueListLine(const std::vector<IssueListLine>& lines, int start, const std::wstring& text, bool prefix,
+                      bool wrap);
+
 IssueListContent BuildIssueListContent(const IssueListState& state, const std::vector<qorvex::ResultRow>& rows,
                                        bool ui_english);
 

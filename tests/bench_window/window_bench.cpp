@@ -16,6 +16,7 @@
 // runs it under Wine.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 #include "app/main_dialog/sorvader_dlg.h"
 #include "app/tasks/task_records.h"
+#include "report/grid_rendering.h"
 #include "resources/resource.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
@@ -174,8 +176,11 @@ bool Measure(std::uint32_t findings) {
         });
         const LRESULT rows =
             ::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_ISSUE_LIST), LVM_GETITEMCOUNT, 0, 0);
-        std::printf("  (issues list: %ld rows; text report: %zu characters)\n", static_cast<long>(rows),
-                    session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport().size(); }));
+        const std::wstring text = session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); });
+        const std::string json = qorvex::PrettyPrintJson(session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); }));
+        std::printf("  (issues list: %ld rows; text report: %zu lines; indented JSON: %zu lines)\n",
+                    static_cast<long>(rows), static_cast<std::size_t>(std::count(text.begin(), text.end(), L'\n')),
+                    static_cast<std::size_t>(std::count(json.begin(), json.end(), '\n')));
         bench.Step("Report page (View full report)", [&] { bench.Command(IDC_VIEW_REPORT); });
         bench.Step("Issues view", [&] { bench.Command(IDC_VIEW_ISSUES); });
         bench.Step("Text report view", [&] { bench.Command(IDC_VIEW_TEXT); });

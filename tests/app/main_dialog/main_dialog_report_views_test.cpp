@@ -146,6 +146,17 @@ TEST(MainDialogReportViews, TheListShowsTheRowsOfEachViewInTheInterfaceLanguage)
     const std::vector<Row> summary = Rows(session);
     EXPECT_EQ(OrphanRows(summary), kFindings);
     EXPECT_EQ(ColumnTitle(session, 0), L"类别");
+    // Looking for a line, as typing in the list does, finds it by its category.
+    const std::wstring details = summary.back()[0];
+    const auto first_details =
+        std::find_if(summary.begin(), summary.end(), [&](const Row& row) { return row[0] == details; }) - summary.begin();
+    ASSERT_GT(first_details, 0);
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = details.c_str();
+    EXPECT_EQ(::SendMessageW(FindItem(session.dialog(), IDC_ISSUE_LIST), LVM_FINDITEMW, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(&find)),
+              first_details);
     // The issues view: the findings and the other problem rows only.
     session.Click(IDC_VIEW_ISSUES);
     const std::vector<Row> issues = Rows(session);
