@@ -41,50 +41,6 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Runs work on the window's thread and waits for it however long it takes
-// (the harness's invoker gives up after 15 s, which a frozen window passes).
-// Posted, so it also runs after everything posted to that thread before it.
-class UiRunner {
- public:
-  static constexpr UINT kRun = WM_APP + 0x3B1;
-
-  // Made on the window's thread.
-  UiRunner() {
-    static const bool registered = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.hInstance = ::GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"SorvaderBenchRunner";
-      return ::RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = ::CreateWindowExW(0, L"SorvaderBenchRunner", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                ::GetModuleHandleW(nullptr), nullptr);
-  }
-  ~UiRunner() { ::DestroyWindow(window_); }
-
-  void Run(const std::function<void()>& work) const {
-    Job job{&work, ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    ::PostMessageW(window_, kRun, 0, reinterpret_cast<LPARAM>(&job));
-    ::WaitForSingleObject(job.done, INFINITE);
-    ::CloseHandle(job.done);
-  }
-
- private:
-  struct Job {
-    const std::function<void()>* work;
-    HANDLE done;
-  };
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kRun) return ::DefWindowProcW(window, message, wParam, lParam);
-    auto* job = reinterpret_cast<Job*>(lParam);
-    (*job->work)();
-    ::SetEvent(job->done);
-    return 0;
-  }
-  HWND window_ = nullptr;
-};
-
 // The worker's result, held back by a message hook on the window's thread
 // until the benchmark hands it to the window itself.
 std::atomic<LPARAM> g_heldResult{0};
@@ -102,23 +58,28 @@ LRESULT CALLBACK HoldResult(int code, WPARAM wParam, LPARAM lParam) {
 
 class Bench {
  public:
-  Bench(HWND dialog, const UiRunner& runner) : dialog_(dialog), runner_(runner) {}
+  Bench(HWND dialog, const qorvex::testing::UiInvoker& invoker) : dialog_(dialog), invoker_(invoker) {}
+
+  // Runs work on the window's thread however long the window is frozen.
+  void OnUi(const std::function<void()>& work) const { invoker_.Run(work, INFINITE); }
 
   // Times `ask` (run on the window's thread) until the window is idle again.
   void Step(const char* name, const std::function<void()>& ask) const {
     LARGE_INTEGER start{};
     LARGE_INTEGER end{};
-    runner_.Run([&] {
+    OnUi([&] {
       ::QueryPerformanceCounter(&start);
       ask();
       Paint();
     });
-    // What the step posted runs before this; a chain of posts gets a few rounds.
+    // What the step posted runs before the end is taken; a chain of posts
+    // gets a few rounds.
     bool pending = true;
     for (int round = 0; round < 8 && pending; ++round) {
-      runner_.Run([&] {
+      invoker_.Flush(INFINITE);
+      OnUi([&] {
         Paint();
-        pending = (::GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE) & 0xFFFF0000u) != 0;
+        pending = (::GetQueueStatus(QS_POSTMESSAGE) & 0xFFFF0000u) != 0;
         ::QueryPerformanceCounter(&end);
       });
     }
@@ -144,65 +105,65 @@ class Bench {
   void Paint() const { ::RedrawWindow(dialog_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
   HWND dialog_;
-  const UiRunner& runner_;
+  const qorvex::testing::UiInvoker& invoker_;
 };
 
 bool Measure(std::uint32_t findings) {
   std::printf("%u findings\n", findings);
   std::fflush(stdout);
-  app_testing::TempImage image(L"window_bench_" + std::to_wstring(findings) + L".img", app_testing::OrphanedLongNamesVolume(findings));
+  app_testing::TempImage image(L"window_bench_" + std::to_wstring(findings) + L".img",
+                               app_testing::OrphanedLongNamesVolume(findings));
   if (!image.written) {
     std::fprintf(stderr, "the image could not be written\n");
     return false;
   }
   bool done = false;
-  CSorvadeDlg dialog;
-  app_testing::RunMainDialog(dialog, [&](const app_testing::MainDialogSession& session) {
-    UiRunner* runner = nullptr;
-    HHOOK hook = nullptr;
-    g_dialog = session.dialog();
-    g_heldResult = 0;
-    session.OnUi([&](CSorvadeDlg&) {
-      runner = new UiRunner();
-      hook = ::SetWindowsHookExW(WH_GETMESSAGE, &HoldResult, nullptr, ::GetCurrentThreadId());
-      return 0;
-    });
-    const Bench bench(session.dialog(), *runner);
-    if (hook != nullptr && session.ChooseFile(IDC_OPEN_IMAGE, image.path)) {
-      qorvex::testing::PostButtonClick(session.dialog(), IDC_ANALYZE);
-      if (qorvex::testing::WaitFor([] { return g_heldResult != 0; }, 10 * 60 * 1000)) {
-        bench.Step("result hand-over", [&] {
-          ::SendMessageW(session.dialog(), WM_WORKER_RESULT, 0, g_heldResult.exchange(0));
+  CSorvadeDlg object;
+  qorvex::testing::RunModalOnDialog(
+      [&] { return object.DoModal(); },
+      [&](HWND dialog, const qorvex::testing::UiInvoker& invoker) {
+        const app_testing::MainDialogSession session(object, dialog, invoker);
+        const Bench bench(dialog, invoker);
+        session.Settle();
+        g_dialog = dialog;
+        g_heldResult = 0;
+        HHOOK hook = nullptr;
+        bench.OnUi([&] { hook = ::SetWindowsHookExW(WH_GETMESSAGE, &HoldResult, nullptr, ::GetCurrentThreadId()); });
+        if (hook != nullptr && session.ChooseFile(IDC_OPEN_IMAGE, image.path)) {
+          qorvex::testing::PostButtonClick(dialog, IDC_ANALYZE);
+          if (qorvex::testing::WaitFor([] { return g_heldResult != 0; }, 10 * 60 * 1000)) {
+            bench.Step("result hand-over",
+                       [&] { ::SendMessageW(dialog, WM_WORKER_RESULT, 0, g_heldResult.exchange(0)); });
+            const LRESULT rows = ::SendMessageW(qorvex::testing::FindItem(dialog, IDC_ISSUE_LIST), LVM_GETITEMCOUNT, 0, 0);
+            std::wstring text;
+            std::string json;
+            bench.OnUi([&] {
+              text = object.GetTextReport();
+              json = qorvex::PrettyPrintJson(object.GetJsonReport());
+            });
+            std::printf("  (issues list: %ld rows; text report: %zu lines; indented JSON: %zu lines)\n",
+                        static_cast<long>(rows), static_cast<std::size_t>(std::count(text.begin(), text.end(), L'\n')),
+                        static_cast<std::size_t>(std::count(json.begin(), json.end(), '\n')));
+            bench.Step("Report page (View full report)", [&] { bench.Command(IDC_VIEW_REPORT); });
+            bench.Step("Issues view", [&] { bench.Command(IDC_VIEW_ISSUES); });
+            bench.Step("Text report view", [&] { bench.Command(IDC_VIEW_TEXT); });
+            bench.Step("JSON view", [&] { bench.Command(IDC_VIEW_JSON); });
+            bench.Step("Summary view", [&] { bench.Command(IDC_VIEW_SUMMARY); });
+            bench.Step("Settings page",
+                       [&] { bench.Nav(IDC_NAV_SECONDARY, static_cast<int>(ContentPage::Settings)); });
+            bench.Step("interface language: English", [&] { bench.Combo(IDC_UI_LANGUAGE, 1); });
+            bench.Step("interface language: Chinese", [&] { bench.Combo(IDC_UI_LANGUAGE, 0); });
+            done = true;
+          } else {
+            std::fprintf(stderr, "no result came\n");
+          }
+        }
+        bench.OnUi([&] {
+          if (hook != nullptr) ::UnhookWindowsHookEx(hook);
         });
-        const LRESULT rows =
-            ::SendMessageW(qorvex::testing::FindItem(session.dialog(), IDC_ISSUE_LIST), LVM_GETITEMCOUNT, 0, 0);
-        const std::wstring text = session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); });
-        const std::string json = qorvex::PrettyPrintJson(session.OnUi([](CSorvadeDlg& d) { return d.GetJsonReport(); }));
-        std::printf("  (issues list: %ld rows; text report: %zu lines; indented JSON: %zu lines)\n",
-                    static_cast<long>(rows), static_cast<std::size_t>(std::count(text.begin(), text.end(), L'\n')),
-                    static_cast<std::size_t>(std::count(json.begin(), json.end(), '\n')));
-        bench.Step("Report page (View full report)", [&] { bench.Command(IDC_VIEW_REPORT); });
-        bench.Step("Issues view", [&] { bench.Command(IDC_VIEW_ISSUES); });
-        bench.Step("Text report view", [&] { bench.Command(IDC_VIEW_TEXT); });
-        bench.Step("JSON view", [&] { bench.Command(IDC_VIEW_JSON); });
-        bench.Step("Summary view", [&] { bench.Command(IDC_VIEW_SUMMARY); });
-        bench.Step("Settings page", [&] { bench.Nav(IDC_NAV_SECONDARY, static_cast<int>(ContentPage::Settings)); });
-        bench.Step("interface language: English", [&] { bench.Combo(IDC_UI_LANGUAGE, 1); });
-        bench.Step("interface language: Chinese", [&] { bench.Combo(IDC_UI_LANGUAGE, 0); });
-        done = true;
-      } else {
-        std::fprintf(stderr, "no result came\n");
-      }
-    }
-    runner->Run([&] {
-      if (hook != nullptr) ::UnhookWindowsHookEx(hook);
-    });
-    session.OnUi([&](CSorvadeDlg&) {
-      delete runner;
-      return 0;
-    });
-    session.PressEscape();
-  });
+        session.PressEscape();
+      },
+      30000);
   return done;
 }
 
