@@ -246,6 +246,7 @@ void CSorvadeDlg::LayoutOwnerDrawnUi() {
     HideWindow(child);
   }
   m_placedWindows.clear();
+  FillShownViews();
   if (focus != nullptr && ::IsChild(host, focus) && !::IsWindowVisible(focus)) m_navPrimary.SetFocus();
   m_contentHost.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }

@@ -121,7 +121,7 @@ void CSorvadeDlg::BuildOwnerDrawnUi() {
   m_scanSettingsButton.Create(L"", child, none, &m_contentHost, IDC_SCAN_SETTINGS);
   m_writeVerificationButton.Create(L"", child, none, &m_contentHost, IDC_WRITE_VERIFICATION);
   m_themeCombo.Create(child | WS_VSCROLL | CBS_DROPDOWNLIST, none, &m_contentHost, IDC_THEME_MODE);
-  m_issueList.Create(child | LVS_REPORT | LVS_SINGLESEL, none, &m_contentHost, IDC_ISSUE_LIST);
+  m_issueList.Create(child | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA, none, &m_contentHost, IDC_ISSUE_LIST);
   m_issueList.SetExtendedStyle(LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
   m_issueList.SetRowHeight(42, 0);
   // The layout sizes the columns; their titles come with the issues.

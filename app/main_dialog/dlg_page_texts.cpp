@@ -38,12 +38,15 @@ void CSorvadeDlg::ApplyOwnerDrawnTexts() {
   // The host's name is what screen readers announce for the pages.
   m_contentHost.SetWindowText(Tr(L"检测内容", L"Analysis content"));
 
-  // 7.
-  ShowPage(m_page);
+  // 7. The issues list in the new language first: the page's layout pass
+  // then shows every view with its text.
   RefreshIssueList();
+  ShowPage(m_page);
 }
 
 void CSorvadeDlg::ShowPage(ContentPage page) {
+  // The text view shows the help text on the Help page, the text report elsewhere.
+  const bool help_text_changes = page == ContentPage::Help || m_page == ContentPage::Help;
   m_page = page;
   m_scrollOffset = 0;
   if (!m_uiBuilt) return;
@@ -58,10 +61,7 @@ void CSorvadeDlg::ShowPage(ContentPage page) {
   Label(1200).SetWindowText(Tr(PageTitle(page)));
   Label(1201).SetWindowText(Tr(PageSubtitle(page)));
 
-  if (page == ContentPage::Help) {
-    m_textView.SetWindowText(HelpText(UiEnglish()));
-  } else if (page == ContentPage::Report) {
-    ShowReportView();
-  }
+  if (help_text_changes) ViewTextChanged(ReportTextView::Text);
+  if (page == ContentPage::Report) ShowReportView();
   UpdateResultSummary();
 }

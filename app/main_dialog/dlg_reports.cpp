@@ -2,6 +2,11 @@
 // records, the report views, the issues list and the summary view, and the
 // reset when the target or mode changes.
 #include "app/main_dialog/sorvader_dlg.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "app/pages/page_texts.h"
 #include "engine/core/text.h"
 #include "report/grid_rendering.h"
 #include "resources/resource.h"
@@ -26,17 +31,20 @@ ShownResultView CSorvadeDlg::ShownResult() const {
 void CSorvadeDlg::RebuildReports() {
   if (!m_hasResult) return;
   ReportDocuments documents = BuildReportDocuments(ShownResult(), GetReportLanguage(), UiEnglish());
-  m_textReport = std::move(documents.text);
-  m_jsonReport = std::move(documents.json);
-  if (m_failureReport) {
-    // The view and the status line stay as they are.
-    ShowReportView();
-    return;
+  if (documents.text != m_textReport) {
+    m_textReport = std::move(documents.text);
+    ViewTextChanged(ReportTextView::Text);
   }
-  // Every rebuild, a language change's too, returns to the summary view.
-  m_reportTabs.SetCurSel(static_cast<int>(ReportView::Summary));
+  if (documents.json != m_jsonReport) {
+    m_jsonReport = std::move(documents.json);
+    ViewTextChanged(ReportTextView::Json);
+  }
+  // Every rebuild, a language change's too, returns to the summary view;
+  // that of a failure keeps the view and the status line.
+  if (!m_failureReport) m_reportTabs.SetCurSel(static_cast<int>(ReportView::Summary));
+  RefreshIssueList();
   ShowReportView();
-  SetStatusText(ReportStatusLine(ShownResult(), UiEnglish()).c_str());
+  if (!m_failureReport) SetStatusText(ReportStatusLine(ShownResult(), UiEnglish()).c_str());
 }
 
 std::vector<qorvex::ResultRow> CSorvadeDlg::CollectDisplayRows() const {
@@ -52,34 +60,114 @@ ReportView CSorvadeDlg::GetReportView() const {
 void CSorvadeDlg::ShowReportView() {
   // The Help page's text occupies the text view.
   if (m_uiBuilt && m_page == ContentPage::Help) return;
-  if (GetReportView() == ReportView::Json) {
-    const std::wstring json = m_jsonReport.empty() ? std::wstring()
-                                                   : ToCrLf(qorvex::Utf8ToWide(qorvex::PrettyPrintJson(m_jsonReport)));
-    // Until the pages have their JSON view, the template's text view shows it.
-    SetViewText(m_uiBuilt ? static_cast<CWnd&>(m_jsonView) : static_cast<CWnd&>(m_textView), json);
-  } else {
-    SetViewText(m_textView, ToCrLf(m_textReport));
+  const ReportView view = GetReportView();
+  if (!m_uiBuilt) {
+    // Until the pages are built, the template's text view shows either report.
+    SetViewText(m_textView, view == ReportView::Json ? IndentedJsonReport() : ToCrLf(m_textReport));
+    m_viewTextCurrent[static_cast<std::size_t>(ReportTextView::Text)] = view != ReportView::Json;
+    return;
   }
-  RefreshIssueList();
+  if (view == ReportView::Summary || view == ReportView::Issues) ShowIssueListLines(view);
+  // The pass shows the control of the view, which then gets its text.
   LayoutOwnerDrawnUi();
+}
+
+std::wstring CSorvadeDlg::IndentedJsonReport() const {
+  return m_jsonReport.empty() ? std::wstring() : ToCrLf(qorvex::Utf8ToWide(qorvex::PrettyPrintJson(m_jsonReport)));
+}
+
+DiskTextView& CSorvadeDlg::ViewWindow(ReportTextView view) {
+  switch (view) {
+    case ReportTextView::Json: return m_jsonView;
+    case ReportTextView::Summary: return m_summaryView;
+    case ReportTextView::Text: break;
+  }
+  return m_textView;
+}
+
+std::wstring CSorvadeDlg::ViewTextOf(ReportTextView view) const {
+  switch (view) {
+    case ReportTextView::Json: return IndentedJsonReport();
+    case ReportTextView::Summary: return m_summaryText;
+    case ReportTextView::Text: break;
+  }
+  return m_uiBuilt && m_page == ContentPage::Help ? std::wstring(HelpText(UiEnglish())) : ToCrLf(m_textReport);
+}
+
+// A view's text costs its EDIT a pass over every line whenever it gets one,
+// which for thousands of findings is what the user waits for: a view whose
+// text changed is emptied, and the layout pass that follows every change
+// gives it its text only when it shows it (FillShownViews).
+void CSorvadeDlg::ViewTextChanged(ReportTextView view) {
+  m_viewTextCurrent[static_cast<std::size_t>(view)] = false;
+  SetViewText(ViewWindow(view), std::wstring());
+}
+
+void CSorvadeDlg::FillShownViews() {
+  for (const ReportTextView view : {ReportTextView::Text, ReportTextView::Json, ReportTextView::Summary}) {
+    bool& current = m_viewTextCurrent[static_cast<std::size_t>(view)];
+    DiskTextView& window = ViewWindow(view);
+    if (current || window.GetSafeHwnd() == nullptr || (window.GetStyle() & WS_VISIBLE) == 0) continue;
+    SetViewText(window, ViewTextOf(view));
+    current = true;
+  }
 }
 
 void CSorvadeDlg::RefreshIssueList() {
   if (!m_uiBuilt) return;
   UpdateSummaryText();
-  m_issueList.DeleteAllItems();
-  const std::vector<std::wstring> titles = IssueListColumnTitles(UiEnglish());
-  for (std::size_t column = 0; column < titles.size(); ++column) {
-    LVCOLUMNW header{};
-    header.mask = LVCF_TEXT;
-    header.pszText = const_cast<LPWSTR>(titles[column].c_str());
-    m_issueList.SetColumn(static_cast<int>(column), &header);
-  }
   const IssueListState state{m_hasResult, m_runFailed, m_runCancelled, m_lastError};
   const std::vector<qorvex::ResultRow> rows = m_hasResult ? CollectDisplayRows() : std::vector<qorvex::ResultRow>();
-  for (const IssueListLine& line : BuildIssueListLines(state, rows, GetReportView(), UiEnglish())) {
-    AddIssueRow(line.category, line.item, line.result);
+  IssueListContent content = BuildIssueListContent(state, rows, UiEnglish());
+  if (content == m_issueListContent) return;
+  if (content.titles != m_issueListContent.titles) {
+    for (std::size_t column = 0; column < content.titles.size(); ++column) {
+      LVCOLUMNW header{};
+      header.mask = LVCF_TEXT;
+      header.pszText = const_cast<LPWSTR>(content.titles[column].c_str());
+      m_issueList.SetColumn(static_cast<int>(column), &header);
+    }
   }
+  m_issueListContent = std::move(content);
+  ++m_reportViewWork.issue_list_fills;
+  const ReportView view = GetReportView();
+  ShowIssueListLines(view == ReportView::Issues ? ReportView::Issues : ReportView::Summary, true);
+}
+
+void CSorvadeDlg::ShowIssueListLines(ReportView view, bool content_changed) {
+  if (!content_changed && view == m_issueListView) return;
+  m_issueListView = view;
+  // The list holds no texts: it asks for the cells it draws
+  // (OnIssueListDispInfo), so that any number of rows costs the same.  The
+  // selection and the scroll position belonged to the lines it had.
+  m_issueList.DeleteAllItems();
+  m_issueList.SetItemCountEx(static_cast<int>(m_issueListContent.LinesFor(view).size()), 0);
+}
+
+void CSorvadeDlg::OnIssueListDispInfo(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+  if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const std::vector<IssueListLine>& lines = m_issueListContent.LinesFor(m_issueListView);
+  const std::wstring* text = nullptr;
+  if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < lines.size()) {
+    text = &IssueListCell(lines[static_cast<std::size_t>(item.iItem)], item.iSubItem);
+  }
+  // Into the list's buffer, cut to its size: whoever asked with a buffer too
+  // small asks again with a larger one.
+  const std::size_t length = text != nullptr ? std::min(text->size(), static_cast<std::size_t>(item.cchTextMax) - 1) : 0;
+  if (length > 0) std::wmemcpy(item.pszText, text->data(), length);
+  item.pszText[length] = L'\0';
+}
+
+void CSorvadeDlg::OnIssueListFindItem(NMHDR* header, LRESULT* result) {
+  // What typing in the list looks for, as the list would find it among texts it held.
+  const LVFINDINFOW& find = reinterpret_cast<NMLVFINDITEMW*>(header)->lvfi;
+  *result = -1;
+  if ((find.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.psz == nullptr) return;
+  *result = FindIssueListLine(m_issueListContent.LinesFor(m_issueListView),
+                              reinterpret_cast<NMLVFINDITEMW*>(header)->iStart, find.psz,
+                              (find.flags & LVFI_PARTIAL) != 0, (find.flags & LVFI_WRAP) != 0);
 }
 
 void CSorvadeDlg::UpdateSummaryText() {
@@ -88,18 +176,10 @@ void CSorvadeDlg::UpdateSummaryText() {
       m_hasResult && !m_busy ? CollectDisplayRows() : std::vector<qorvex::ResultRow>();
   const std::vector<qorvex::ResultRow> issues = BuildSummaryIssues(state, m_busy, rows, UiEnglish());
   m_summaryIssueCount = issues.size();
-  if (m_summaryView.GetSafeHwnd() == nullptr) return;
-  const std::wstring text = FormatSummaryText(issues, UiEnglish());
-  CString current;
-  m_summaryView.GetWindowText(current);
-  if (text != current.GetString()) m_summaryView.SetWindowText(text.c_str());
-}
-
-void CSorvadeDlg::AddIssueRow(const std::wstring& category, const std::wstring& item, const std::wstring& result) {
-  const int line = m_issueList.InsertItem(m_issueList.GetItemCount(), category.c_str());
-  if (line < 0) return;
-  m_issueList.SetItemText(line, 1, item.c_str());
-  m_issueList.SetItemText(line, 2, result.c_str());
+  std::wstring text = FormatSummaryText(issues, UiEnglish());
+  if (text == m_summaryText) return;
+  m_summaryText = std::move(text);
+  ViewTextChanged(ReportTextView::Summary);
 }
 
 CString CSorvadeDlg::GetCopyText() const {
@@ -123,9 +203,10 @@ void CSorvadeDlg::ClearShownReports() {
   m_hasResult = false;
   m_textReport.clear();
   m_jsonReport.clear();
-  SetViewText(m_textView, L"");
-  SetViewText(m_jsonView, L"");
+  ViewTextChanged(ReportTextView::Text);
+  ViewTextChanged(ReportTextView::Json);
   EnableResultButtons(false);
+  RefreshIssueList();
 }
 
 void CSorvadeDlg::ResetResults() {
@@ -143,10 +224,7 @@ void CSorvadeDlg::ResetResults() {
   m_writeTarget = qorvex::CapacityTestTarget();
   m_mountPathsText.clear();
   ClearShownReports();
-  if (m_uiBuilt) {
-    RefreshIssueList();
-    UpdateResultSummary();
-  }
+  UpdateResultSummary();
 }
 
 void CSorvadeDlg::OnReportView(UINT id) {

@@ -87,7 +87,6 @@ LRESULT CSorvadeDlg::OnWorkerResult(WPARAM, LPARAM lParam) {
         } else {
           m_writeVerificationArmed = false;
         }
-        UpdateResultSummary();
       } else {
         // Failed before the engine produced anything: the failure envelope.
         m_fileListCollected = false;
@@ -125,11 +124,11 @@ LRESULT CSorvadeDlg::OnWorkerResult(WPARAM, LPARAM lParam) {
       m_writeUnavailableReason.clear();
       break;
   }
+  // The rebuild filled the issues list; the result panel follows the offer.
   if (rebuild) {
     RebuildReports();
     EnableResultButtons(true);
   }
-  RefreshIssueList();
   UpdateResultSummary();
   return 0;
 }

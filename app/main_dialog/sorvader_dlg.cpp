@@ -94,6 +94,8 @@ BEGIN_MESSAGE_MAP(CSorvadeDlg, Veltkit::CVeltDialogEx)
   ON_CBN_SELCHANGE(IDC_REPORT_LANGUAGE, OnReportLanguageChanged)
   ON_NOTIFY(TCN_SELCHANGE, IDC_REPORT_TABS, OnReportTabChanged)
   ON_NOTIFY(LVN_GETINFOTIPW, IDC_ISSUE_LIST, OnIssueInfoTip)
+  ON_NOTIFY(LVN_GETDISPINFOW, IDC_ISSUE_LIST, OnIssueListDispInfo)
+  ON_NOTIFY(LVN_ODFINDITEMW, IDC_ISSUE_LIST, OnIssueListFindItem)
   ON_BN_CLICKED(IDC_COPY, OnCopyReport)
   ON_BN_CLICKED(IDC_EXPORT_TXT, OnExportTxt)
   ON_BN_CLICKED(IDC_EXPORT_JSON, OnExportJson)
@@ -130,5 +132,17 @@ int CSorvadeDlg::ScaleDip(int dip) const { return Veltkit::ScaleForWindow(dip, m
 Veltkit::CVeltStatic& CSorvadeDlg::Label(int id) { return m_labels[id - IDC_LABEL_FIRST]; }
 
 void CSorvadeDlg::SetViewText(CWnd& view, const std::wstring& text) {
-  if (view.GetSafeHwnd() != nullptr) view.SetWindowText(text.c_str());
+  if (view.GetSafeHwnd() == nullptr) return;
+  // Comparing costs little beside what an edit control does with a long
+  // text it is given, and the same text changes nothing that is shown.
+  if (static_cast<std::size_t>(view.GetWindowTextLength()) == text.size()) {
+    CString current;
+    view.GetWindowText(current);
+    if (text == current.GetString()) return;
+  }
+  view.SetWindowText(text.c_str());
+  // Emptying a view costs it nothing; a text costs a pass over its lines.
+  if (text.empty()) return;
+  if (&view == &m_textView) ++m_reportViewWork.text_view_sets;
+  if (&view == &m_jsonView) ++m_reportViewWork.json_view_sets;
 }

@@ -106,6 +106,14 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   // The files the exports write through (the platform's unless a test puts
   // its own in place); `files` must outlive the dialog's exports.
   void UseExportFiles(qorvex::ExportFiles& files) { m_exportFiles = &files; }
+  // How often the issues list was given new content and the text and JSON
+  // views a text (not counting emptying them), since the window was made.
+  struct ReportViewWork {
+    std::uint64_t issue_list_fills = 0;
+    std::uint64_t text_view_sets = 0;
+    std::uint64_t json_view_sets = 0;
+  };
+  ReportViewWork GetReportViewWork() const { return m_reportViewWork; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -130,6 +138,8 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   afx_msg void OnReportLanguageChanged();
   afx_msg void OnReportTabChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnIssueInfoTip(NMHDR* header, LRESULT* result);  // dlg_issue_tips.cpp
+  afx_msg void OnIssueListDispInfo(NMHDR* header, LRESULT* result);
+  afx_msg void OnIssueListFindItem(NMHDR* header, LRESULT* result);
   afx_msg void OnCopyReport();
   afx_msg void OnExportTxt();
   afx_msg void OnExportJson();
@@ -172,9 +182,22 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   std::vector<qorvex::ResultRow> CollectDisplayRows() const;
   ReportView GetReportView() const;
   void ShowReportView();
+  // Fills the issues list when what it shows changed.
   void RefreshIssueList();
+  // The lines of `view` (Summary or Issues) in the list.
+  void ShowIssueListLines(ReportView view, bool content_changed = false);
   void UpdateSummaryText();
-  void AddIssueRow(const std::wstring& category, const std::wstring& item, const std::wstring& result);
+  // The three views of long texts, indexing m_viewTextCurrent.
+  enum class ReportTextView : std::size_t { Text = 0, Json = 1, Summary = 2 };
+  DiskTextView& ViewWindow(ReportTextView view);
+  // What the view is to show now: the text view the help text on the Help
+  // page and the text report elsewhere.
+  std::wstring ViewTextOf(ReportTextView view) const;
+  std::wstring IndentedJsonReport() const;
+  // The view's text changed: it is emptied until a layout pass shows it.
+  void ViewTextChanged(ReportTextView view);
+  // Gives every shown view whose text changed its text (after a layout pass).
+  void FillShownViews();
   CString GetCopyText() const;
   qorvex::ReportLanguage GetReportLanguage() const;
   void EnableResultButtons(bool enable);
@@ -201,8 +224,9 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   // new places are repainted.
   void UpdateSeparators(const DialogSeparators& separators);
 
-  // A view's text, for a view whose window may not exist yet.
-  static void SetViewText(CWnd& view, const std::wstring& text);
+  // A view's text, for a view whose window may not exist yet; nothing
+  // happens when the view shows that text already.
+  void SetViewText(CWnd& view, const std::wstring& text);
   // Label 1200 + k of the pages.
   Veltkit::CVeltStatic& Label(int id);
 
@@ -228,6 +252,9 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   DiskTextView m_textView;                   // 1024
   DiskTextView m_jsonView;                   // 1035
   DiskTextView m_summaryView;                // 1036
+  std::wstring m_summaryText;  // what the summary view is to show
+  // Whether each view's window shows its text; one that does not is empty.
+  std::array<bool, 3> m_viewTextCurrent{true, true, true};
   std::uint64_t m_summaryIssueCount = 0;
   Veltkit::CVeltButton m_copyButton;         // 1026
   Veltkit::CVeltButton m_exportTxtButton;    // 1027
@@ -243,7 +270,10 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
   Veltkit::CVeltButton m_scanSettingsButton;  // 1105
   Veltkit::CVeltButton m_writeVerificationButton;  // 1106
   Veltkit::CVeltComboBox m_themeCombo;       // 1107
-  Veltkit::CVeltListCtrl m_issueList;        // 1108
+  Veltkit::CVeltListCtrl m_issueList;        // 1108, a virtual list
+  IssueListContent m_issueListContent;       // what it shows in either view
+  ReportView m_issueListView = ReportView::Summary;  // whose lines it counts
+  ReportViewWork m_reportViewWork;
   Veltkit::CVeltButton m_reportViewButtons[4];  // 1110 to 1113
   DiskContentView m_contentHost;             // 1190
   static constexpr int kLabelCount = 54;

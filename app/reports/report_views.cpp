@@ -1,5 +1,8 @@
 #include "app/reports/report_views.h"
 
+#include <algorithm>
+#include <cwctype>
+
 #include "app/common/text_pair.h"
 #include "app/reports/report_documents.h"
 #include "engine/core/text.h"
@@ -70,6 +73,48 @@ std::vector<IssueListLine> BuildIssueListLines(const IssueListState& state, cons
   }
   if (lines.empty()) lines.push_back(none);
   return lines;
+}
+
+const std::wstring& IssueListCell(const IssueListLine& line, int column) {
+  static const std::wstring kNoCell;
+  switch (column) {
+    case 0: return line.category;
+    case 1: return line.item;
+    case 2: return line.result;
+    default: return kNoCell;
+  }
+}
+
+const std::vector<IssueListLine>& IssueListContent::LinesFor(ReportView view) const {
+  return view == ReportView::Issues ? issues_lines : summary_lines;
+}
+
+int FindIssueListLine(const std::vector<IssueListLine>& lines, int start, const std::wstring& text, bool prefix,
+                      bool wrap) {
+  const auto matches = [&](const std::wstring& category) {
+    if (category.size() < text.size() || (!prefix && category.size() != text.size())) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (std::towlower(category[i]) != std::towlower(text[i])) return false;
+    }
+    return true;
+  };
+  const int count = static_cast<int>(lines.size());
+  const int first = std::clamp(start, 0, count);
+  for (int pass = 0; pass < (wrap ? 2 : 1); ++pass) {
+    const int from = pass == 0 ? first : 0;
+    const int to = pass == 0 ? count : first;
+    for (int line = from; line < to; ++line) {
+      if (matches(lines[static_cast<std::size_t>(line)].category)) return line;
+    }
+  }
+  return -1;
+}
+
+IssueListContent BuildIssueListContent(const IssueListState& state, const std::vector<ResultRow>& rows,
+                                       bool ui_english) {
+  return IssueListContent{IssueListColumnTitles(ui_english),
+                          BuildIssueListLines(state, rows, ReportView::Summary, ui_english),
+                          BuildIssueListLines(state, rows, ReportView::Issues, ui_english)};
 }
 
 std::vector<ResultRow> BuildSummaryIssues(const IssueListState& state, bool busy, const std::vector<ResultRow>& rows,

@@ -25,7 +25,12 @@ struct IssueListLine {
   std::wstring category;
   std::wstring item;
   std::wstring result;
+  bool operator==(const IssueListLine&) const = default;
 };
+
+// The text of one cell: column 0 the category, 1 the item, 2 the result;
+// empty for any other column.
+const std::wstring& IssueListCell(const IssueListLine& line, int column);
 
 // The issues list's three column titles in the interface language.
 std::vector<std::wstring> IssueListColumnTitles(bool ui_english);
@@ -42,6 +47,29 @@ struct IssueListState {
 // and "record." rows.
 std::vector<IssueListLine> BuildIssueListLines(const IssueListState& state, const std::vector<qorvex::ResultRow>& rows,
                                                ReportView view, bool ui_english);
+
+// Everything the issues list can show of one result in one interface
+// language: the column titles and the lines of both views that show the
+// list.  The window fills the list when this changes; going from one of the
+// two views to the other only picks the other lines.
+struct IssueListContent {
+  std::vector<std::wstring> titles;
+  std::vector<IssueListLine> summary_lines;
+  std::vector<IssueListLine> issues_lines;
+
+  // The Issues view's lines for ReportView::Issues, the summary's for any other view.
+  const std::vector<IssueListLine>& LinesFor(ReportView view) const;
+  bool operator==(const IssueListContent&) const = default;
+};
+
+// Type-ahead in the issues list: the first line at `start` or after (then
+// from the top, with `wrap`) whose category is `text`, or begins with it for
+// `prefix`, ignoring letter case; -1 when there is none.
+int FindIssueListLine(const std::vector<IssueListLine>& lines, int start, const std::wstring& text, bool prefix,
+                      bool wrap);
+
+IssueListContent BuildIssueListContent(const IssueListState& state, const std::vector<qorvex::ResultRow>& rows,
+                                       bool ui_english);
 
 // The warnings and errors of the summary view: errors first; a failed run
 // without any gets one "run.failure" row.  Empty without a result or while

@@ -67,6 +67,9 @@ class CVeltEditSurface {
   // The EDIT is still a window and subclassed by this very surface.
   bool OwnsLiveEdit() const;
   void React(UINT message);
+  // Before WM_SETTEXT: shows the vertical scroll bar when the new text
+  // surely needs it, so that the EDIT lays the text out once, at its width.
+  void PrepareForText(const wchar_t* text);
   void SubscribeTheme();
   void UnsubscribeTheme();
   void Forget();
@@ -88,6 +91,12 @@ class CVeltEditSurface {
   };
   SavedLook saved_;
   bool changed_scroll_bar_ = false;
+  // The format rectangle Layout last asked for and what the EDIT reported then.
+  RECT format_wanted_{};
+  RECT format_got_{};
+  bool format_set_ = false;
+  // PrepareForText has shown the scroll bar for a text not yet in the EDIT.
+  bool text_coming_ = false;
 
   GdiObject<HBRUSH> brush_;
   COLORREF brush_color_ = kNoColor;

@@ -37,20 +37,32 @@ int EditFontHeight(HWND edit) {
   return measured ? metrics.tmHeight : 0;
 }
 
-// Sets the format rectangle so that EM_GETRECT reports it back.  Some EDITs
-// (Wine's among them) add their margins and the client edge to a rectangle
-// set with EM_SETRECTNP; a second set takes that difference back.
-void SetFormatRect(HWND edit, const RECT& wanted) {
+// Sets the format rectangle so that EM_GETRECT reports it back, as near as
+// the EDIT allows, and returns what it reports.  Some EDITs (Wine's among
+// them) add their margins and the client edge to a rectangle set with
+// EM_SETRECTNP; a second set takes that difference back.
+RECT SetFormatRect(HWND edit, const RECT& wanted) {
   RECT rect = wanted;
   SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
   RECT got{};
   SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&got));
-  if (EqualRect(&got, &wanted)) return;
+  if (EqualRect(&got, &wanted)) return got;
   rect.left -= got.left - wanted.left;
   rect.top -= got.top - wanted.top;
   rect.right -= got.right - wanted.right;
   rect.bottom -= got.bottom - wanted.bottom;
   SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&got));
+  return got;
+}
+
+// The lines of a text before any wrapping: as many as it has line feeds, plus one.
+int HardLineCount(const wchar_t* text) {
+  int lines = 1;
+  for (const wchar_t* at = text; *at != L'\0'; ++at) {
+    if (*at == L'\n') ++lines;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -97,6 +109,7 @@ bool CVeltEditSurface::Attach(HWND edit) {
   }
 
   saved_ = SavedLook{};
+  format_set_ = false;
   saved_.border = HasStyle(edit, GWL_STYLE, WS_BORDER);
   saved_.clientEdge = HasStyle(edit, GWL_EXSTYLE, WS_EX_CLIENTEDGE);
   saved_.staticEdge = HasStyle(edit, GWL_EXSTYLE, WS_EX_STATICEDGE);
@@ -201,10 +214,18 @@ void CVeltEditSurface::Layout() {
       RECT format{};
       if (ReadingFormatRect(client, ScaleForWindow(kReadingInsetX, edit_), ScaleForWindow(kReadingInsetY, edit_),
                             &format)) {
-        SetFormatRect(edit_, format);
+        // Each set lays the whole text out again: a rectangle that stands
+        // as it was set is not set again.
+        RECT current{};
+        SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&current));
+        if (!format_set_ || !EqualRect(&format, &format_wanted_) || !EqualRect(&current, &format_got_)) {
+          format_got_ = SetFormatRect(edit_, format);
+          format_wanted_ = format;
+          format_set_ = true;
+        }
       }
     }
-    if (mode_ != EditSurfaceMode::MultiLine || pass == 2) break;
+    if (mode_ != EditSurfaceMode::MultiLine || pass == 2 || text_coming_) break;
     RECT format{};
     SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     const int font_height = EditFontHeight(edit_);
@@ -217,6 +238,21 @@ void CVeltEditSurface::Layout() {
     if (!ShowScrollBar(edit_, SB_VERT, needed)) break;
   }
   laying_out_ = false;
+}
+
+void CVeltEditSurface::PrepareForText(const wchar_t* text) {
+  if (mode_ != EditSurfaceMode::MultiLine || laying_out_ || text == nullptr || *text == L'\0') return;
+  if (HasStyle(edit_, GWL_STYLE, WS_VSCROLL)) return;
+  RECT format{};
+  SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  // Wrapping only adds lines: a text whose own lines need the bar needs it.
+  if (!NeedsVerticalScrollBar(true, HardLineCount(text), format.bottom - format.top, EditFontHeight(edit_))) return;
+  changed_scroll_bar_ = true;
+  // The EDIT is still empty: the pass that follows the new size must not
+  // take the bar away again.
+  text_coming_ = true;
+  ShowScrollBar(edit_, SB_VERT, TRUE);
+  text_coming_ = false;
 }
 
 bool CVeltEditSurface::HandleCtlColor(HWND control, HDC dc, HBRUSH* brush) {
@@ -274,6 +310,11 @@ LRESULT CALLBACK CVeltEditSurface::EditSurfaceSubclassProc(HWND window, UINT mes
     if (GetPropW(window, kAppearanceOwnerProperty) == surface) RemovePropW(window, kAppearanceOwnerProperty);
     if (surface->edit_ == window) surface->Forget();
     return DefSubclassProc(window, message, wparam, lparam);
+  }
+  // A long text costs the EDIT a pass over every line, and another when the
+  // scroll bar it brings narrows the EDIT: the bar comes first.
+  if (message == WM_SETTEXT && surface->edit_ == window && surface->OwnsLiveEdit()) {
+    surface->PrepareForText(reinterpret_cast<const wchar_t*>(lparam));
   }
   const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
   if (surface->edit_ == window && surface->OwnsLiveEdit()) surface->React(message);

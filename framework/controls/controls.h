@@ -190,6 +190,9 @@ public:
   BOOL DeleteItem(int index);
   BOOL DeleteAllItems();
   int GetItemCount() const;
+  // The number of rows of a virtual list (LVS_OWNERDATA), which asks its
+  // parent for the texts of the rows it draws (LVN_GETDISPINFO).
+  BOOL SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL);
   UINT GetItemState(int index, UINT mask) const;
   BOOL SetItemState(int index, UINT state, UINT mask);
   DWORD GetExtendedStyle() const;

@@ -365,6 +365,29 @@ TEST(IssueList, LinesByStateAndView) {
   EXPECT_EQ(IssueListColumnTitles(true), (std::vector<std::wstring>{L"Category", L"Item", L"Result / explanation"}));
 }
 
+TEST(IssueList, TypingFindsTheNextLineByItsCategory) {
+  const std::vector<IssueListLine> lines = {
+      {L"Device", L"a", L""}, {L"Checks", L"b", L""}, {L"详细记录", L"c", L""}, {L"Details", L"d", L""}};
+  struct Case {
+    int start;
+    std::wstring text;
+    bool prefix;
+    bool wrap;
+    int found;
+  };
+  const Case cases[] = {
+      {0, L"de", true, false, 0},   {1, L"DE", true, false, 3},  {1, L"de", true, true, 3},
+      {2, L"dev", true, true, 0},   {2, L"dev", true, false, -1}, {0, L"详细", true, false, 2},
+      {0, L"Detail", false, true, -1}, {0, L"details", false, false, 3}, {9, L"c", true, true, 1},
+      {0, L"Devices", true, true, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindIssueListLine(lines, c.start, c.text, c.prefix, c.wrap), c.found)
+        << c.start << " " << qorvex::WideToUtf8(c.text);
+  }
+  EXPECT_EQ(FindIssueListLine({}, 0, L"d", true, true), -1);
+}
+
 TEST(SummaryView, WarningsAndErrorsAsText) {
   IssueListState shown;
   shown.has_result = true;

@@ -1,6 +1,7 @@
 // Small disk images for the worker tests, made in memory and written to
-// temporary files: a FAT32 volume without partition table, an NTFS volume in
-// MBR slot 0, and 16 MiB whose halves repeat.
+// temporary files: a FAT32 volume without partition table, one whose root
+// directory is full of orphaned long names, an NTFS volume in MBR slot 0, and
+// 16 MiB whose halves repeat.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,24 @@ inline std::vector<std::uint8_t> Fat32Volume() {
   builder.AddFile(docs, L"report, final.txt", 1500, std::vector<std::uint8_t>(1500, 'r'));
   builder.AddFile(qorvex::testing::Fat32Builder::kRoot, L"=formula.csv", 10, std::vector<std::uint8_t>(10, 'x'));
   builder.AddFile(qorvex::testing::Fat32Builder::kRoot, L"说明.txt", 700, std::vector<std::uint8_t>(700, 'y'));
+  return builder.Image();
+}
+
+// What a corrupted directory area looks like: `findings` long names in the
+// root directory whose short entries were deleted, each a long-name entry
+// that names no file and so one finding.
+inline std::vector<std::uint8_t> OrphanedLongNamesVolume(std::uint32_t findings) {
+  qorvex::testing::Fat32Geometry geometry;
+  // Two entries per name, 16 entries per 512-byte cluster.
+  geometry.cluster_count = findings / 8 + 64;
+  qorvex::testing::Fat32Builder builder(geometry);
+  for (std::uint32_t i = 0; i < findings; ++i) {
+    std::wstring name = std::to_wstring(i);
+    name = L"lost" + std::wstring(name.size() < 5 ? 5 - name.size() : 0, L'0') + name + L".dat";
+    const std::uint64_t short_entry =
+        builder.AddEntry(qorvex::testing::Fat32Builder::kRoot, {name, "", 0x20, 0, 0, 0});
+    builder.Write(short_entry, {0xE5});
+  }
   return builder.Image();
 }
 

@@ -247,6 +247,10 @@ TEST(Program, ShowsCopiesAndExportsNamesWithControlCharactersWhole) {
 
   // The text view and the clipboard: the whole report, the label's NUL shown
   // as U+FFFD, the file after the NUL-named one still there.
+  // The text view holds its text once it is shown: the Report page's Text view.
+  SendButtonPress(FindItem(run.window(), IDC_VIEW_REPORT));
+  SendButtonPress(FindItem(run.window(), IDC_VIEW_TEXT));
+  ASSERT_TRUE(run.Settle());
   const std::wstring view = ItemText(run.window(), IDC_TEXT_REPORT);
   EXPECT_NE(view.find(L"\r\n卷标: " + ShownControlLabel() + L"\r\n"), std::wstring::npos) << view.size();
   EXPECT_NE(view.find(L"  0.000 GiB (6000 bytes)  " + ShownNulFileName() + L"\r\n"), std::wstring::npos);

@@ -118,7 +118,9 @@ public:
   ~UiInvoker();
   UiInvoker(const UiInvoker&) = delete;
   UiInvoker& operator=(const UiInvoker&) = delete;
-  void Run(const std::function<void()>& work) const;
+  // A UI thread busy for longer than timeoutMs is left to finish `work` on
+  // its own, which must then outlive the call.
+  void Run(const std::function<void()>& work, DWORD timeoutMs = kPatienceMs) const;
   // Waits until the UI thread has handled what was posted to it before this
   // call (Run's sent message would overtake it); false after timeoutMs.
   bool Flush(DWORD timeoutMs = kPatienceMs) const;

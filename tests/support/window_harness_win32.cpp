@@ -375,7 +375,7 @@ UiInvoker::~UiInvoker() {
   if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
-void UiInvoker::Run(const std::function<void()>& work) const {
+void UiInvoker::Run(const std::function<void()>& work, DWORD timeoutMs) const {
   if (::GetCurrentThreadId() == thread_) {
     work();
     return;
@@ -383,7 +383,7 @@ void UiInvoker::Run(const std::function<void()>& work) const {
   // A sent message is handled whenever the UI thread pumps, also inside a
   // modal loop; the time-out keeps a stuck UI thread from hanging the test.
   DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&work), SMTO_NORMAL, kPatienceMs, &ignored);
+  ::SendMessageTimeoutW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&work), SMTO_NORMAL, timeoutMs, &ignored);
 }
 
 bool UiInvoker::Flush(DWORD timeoutMs) const {

@@ -28,6 +28,11 @@ using app_testing::TempImage;
 
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
+// The text report as the text view shows it and Copy copies it.
+std::wstring TextReport(const MainDialogSession& session) {
+  return ToCrLf(session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); }));
+}
+
 // Chooses the image in the open dialog by typing its path.
 void OpenImage(const MainDialogSession& session, const std::wstring& path) {
   ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, path));
@@ -59,10 +64,12 @@ TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
     for (int id : {IDC_COPY, IDC_EXPORT_TXT, IDC_EXPORT_JSON, IDC_EXPORT_CSV}) EXPECT_TRUE(session.Enabled(id)) << id;
     EXPECT_FALSE(session.Enabled(IDC_CANCEL_TASK));
 
-    // The summary view copies the text report, CR LF.
-    const std::wstring text_view = session.Text(IDC_TEXT_REPORT);
+    // The summary view copies the text report, CR LF.  The text view is
+    // hidden and gets the report only when it is shown.
+    const std::wstring text_view = TextReport(session);
     EXPECT_TRUE(Contains(text_view, L"FAT32"));
     EXPECT_TRUE(Contains(text_view, L"\r\n"));
+    EXPECT_EQ(session.Text(IDC_TEXT_REPORT), L"");
     session.Click(IDC_COPY);
     EXPECT_EQ(ClipboardText(), text_view);
 
@@ -87,8 +94,10 @@ TEST(MainDialogFlow, Fat32AnalysisToCopyViewsAndAllThreeExports) {
     // A new report language rebuilds both reports and returns to the summary view.
     session.Select(IDC_REPORT_LANGUAGE, 2);
     EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
-    const std::wstring bilingual = session.Text(IDC_TEXT_REPORT);
+    const std::wstring bilingual = TextReport(session);
     EXPECT_NE(bilingual, text_view);
+    session.Click(IDC_VIEW_TEXT);
+    EXPECT_EQ(session.Text(IDC_TEXT_REPORT), bilingual);
     session.Select(IDC_REPORT_LANGUAGE, 1);
 
     ASSERT_TRUE(session.ChooseFile(IDC_EXPORT_TXT, txt.path));
@@ -148,7 +157,10 @@ TEST(MainDialogFlow, NamesWithControlCharactersAreShownWholeInEveryView) {
     const std::wstring report = session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); });
     ASSERT_TRUE(Contains(report, L"卷标: " + qorvex::testing::ShownControlLabel() + L"\n"));
 
-    // The text view and the clipboard hold the whole report, to its last row.
+    // The text view (shown: a hidden one holds nothing) and the clipboard
+    // hold the whole report, to its last row.
+    session.Click(IDC_VIEW_REPORT);
+    session.Click(IDC_VIEW_TEXT);
     const std::wstring text_view = session.Text(IDC_TEXT_REPORT);
     EXPECT_EQ(text_view, ToCrLf(report)) << text_view.size() << " of " << ToCrLf(report).size();
     EXPECT_FALSE(HasControlCharacter(text_view));

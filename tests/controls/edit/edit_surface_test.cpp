@@ -217,6 +217,59 @@ TEST_F(EditSurfaceTest, ScrollBarFollowsTheLineCount) {
   EXPECT_EQ(format.right, client.right - 18);
 }
 
+// Counts what makes an EDIT lay its whole text out again besides a new
+// text: a new format rectangle or a new size, while it holds a text.
+class RelayoutSpy {
+ public:
+  explicit RelayoutSpy(HWND edit) : edit_(edit) { SetWindowSubclass(edit_, &Proc, kId, reinterpret_cast<DWORD_PTR>(this)); }
+  ~RelayoutSpy() { RemoveWindowSubclass(edit_, &Proc, kId); }
+  int relayouts = 0;
+
+ private:
+  static constexpr UINT_PTR kId = 0x5157;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR self) {
+    if ((message == EM_SETRECTNP || message == EM_SETRECT || message == WM_SIZE) && GetWindowTextLengthW(window) > 0) {
+      ++reinterpret_cast<RelayoutSpy*>(self)->relayouts;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+  HWND edit_;
+};
+
+TEST_F(EditSurfaceTest, ALongTextIsLaidOutOnceAtItsFinalWidth) {
+  HWND edit = MakeEdit(kMultiLine);
+  surface.SetVariant(EditSurfaceVariant::Reading);
+  ASSERT_TRUE(surface.Attach(edit));
+  ASSERT_FALSE(HasVerticalScrollBar(edit));
+  RelayoutSpy spy(edit);
+  const auto padded = [&] {
+    RECT client{};
+    GetClientRect(edit, &client);
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return format.left == 18 && format.right == client.right - 18;
+  };
+
+  // The scroll bar the text needs comes before the text.
+  SetWindowTextW(edit, Lines(400).c_str());
+  EXPECT_TRUE(HasVerticalScrollBar(edit));
+  EXPECT_TRUE(padded());
+  EXPECT_EQ(spy.relayouts, 0);
+  // Another long text: nothing but the text itself.
+  SetWindowTextW(edit, Lines(300).c_str());
+  EXPECT_EQ(spy.relayouts, 0);
+  EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 300);
+
+  // A new width does need the text laid out again, and the padding follows it.
+  SetWindowPos(edit, nullptr, 0, 0, 360, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GT(spy.relayouts, 0);
+  EXPECT_TRUE(padded());
+  // A text that fits takes the bar away again.
+  SetWindowTextW(edit, Lines(2).c_str());
+  EXPECT_FALSE(HasVerticalScrollBar(edit));
+  EXPECT_TRUE(padded());
+}
+
 TEST_F(EditSurfaceTest, ColoursTheEditForItsOwner) {
   HWND edit = MakeEdit(kMultiLine);
   host.surface = &surface;
