@@ -113,6 +113,14 @@ void CSorvadeDlg::FillShownViews() {
   }
 }
 
+bool CSorvadeDlg::ViewsFilling() const {
+  return m_textView.filling() || m_jsonView.filling() || m_summaryView.filling();
+}
+
+void CSorvadeDlg::HoldViewFills(bool hold) {
+  for (DiskTextView* view : {&m_textView, &m_jsonView, &m_summaryView}) view->HoldFill(hold);
+}
+
 void CSorvadeDlg::RefreshIssueList() {
   if (!m_uiBuilt) return;
   UpdateSummaryText();
