@@ -31,6 +31,8 @@ bool DiskTextView::ShowText(const std::wstring& text) {
   if (first == text.size()) {
     SetWindowText(text.c_str());
   } else {
+    // Appending keeps to the EDIT's limit, which WM_SETTEXT does not.
+    if (GetLimitText() < text.size()) SetLimitText(0);
     SetWindowText(text.substr(0, first).c_str());
     m_fillText = text;
     m_filled = first;
