@@ -13,7 +13,8 @@
 // has painted: the time the window does not answer.  A view given a long
 // text gets the rest of it in slices after that; for such a step the
 // benchmark prints too when the views were filled (from the same start) and
-// the longest the window took meanwhile to answer a message posted to it.
+// the longest the window took meanwhile to answer a message posted to it
+// (one every 50 ms).
 // The result hand-over is the result message of the real worker, held back
 // when it arrives and then sent to the window.  Not run by CTest;
 // tests/bench_window/run.sh builds and runs it under Wine.
@@ -61,6 +62,8 @@ LRESULT CALLBACK HoldResult(int code, WPARAM wParam, LPARAM lParam) {
 
 class Bench {
  public:
+  static constexpr DWORD kPingIntervalMs = 50;
+
   Bench(CSorvadeDlg& object, HWND dialog, const qorvex::testing::UiInvoker& invoker)
       : object_(object), dialog_(dialog), invoker_(invoker) {}
 
@@ -97,8 +100,11 @@ class Bench {
     });
     std::printf("  %-34s %9.3f s\n", name, Seconds(start, end));
     if (filling) {
+      // A message posted now and then, as the user's input comes: posted
+      // back to back, the pings themselves would keep the slices waiting.
       double longest_wait = 0;
       while (filling) {
+        ::Sleep(kPingIntervalMs);
         LARGE_INTEGER posted{};
         LARGE_INTEGER answered{};
         ::QueryPerformanceCounter(&posted);
