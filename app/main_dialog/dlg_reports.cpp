@@ -97,7 +97,8 @@ std::wstring CSorvadeDlg::ViewTextOf(ReportTextView view) const {
 // A view's text costs its EDIT a pass over every line whenever it gets one,
 // which for thousands of findings is what the user waits for: a view whose
 // text changed is emptied, and the layout pass that follows every change
-// gives it its text only when it shows it (FillShownViews).
+// gives it its text only when it shows it (FillShownViews); a long one then
+// comes in slices while the window answers (DiskTextView::ShowText).
 void CSorvadeDlg::ViewTextChanged(ReportTextView view) {
   m_viewTextCurrent[static_cast<std::size_t>(view)] = false;
   SetViewText(ViewWindow(view), std::wstring());
@@ -111,6 +112,14 @@ void CSorvadeDlg::FillShownViews() {
     SetViewText(window, ViewTextOf(view));
     current = true;
   }
+}
+
+bool CSorvadeDlg::ViewsFilling() const {
+  return m_textView.filling() || m_jsonView.filling() || m_summaryView.filling();
+}
+
+void CSorvadeDlg::HoldViewFills(bool hold) {
+  for (DiskTextView* view : {&m_textView, &m_jsonView, &m_summaryView}) view->HoldFill(hold);
 }
 
 void CSorvadeDlg::RefreshIssueList() {

@@ -131,18 +131,10 @@ int CSorvadeDlg::ScaleDip(int dip) const { return Veltkit::ScaleForWindow(dip, m
 
 Veltkit::CVeltStatic& CSorvadeDlg::Label(int id) { return m_labels[id - IDC_LABEL_FIRST]; }
 
-void CSorvadeDlg::SetViewText(CWnd& view, const std::wstring& text) {
-  if (view.GetSafeHwnd() == nullptr) return;
-  // Comparing costs little beside what an edit control does with a long
-  // text it is given, and the same text changes nothing that is shown.
-  if (static_cast<std::size_t>(view.GetWindowTextLength()) == text.size()) {
-    CString current;
-    view.GetWindowText(current);
-    if (text == current.GetString()) return;
-  }
-  view.SetWindowText(text.c_str());
-  // Emptying a view costs it nothing; a text costs a pass over its lines.
-  if (text.empty()) return;
+void CSorvadeDlg::SetViewText(DiskTextView& view, const std::wstring& text) {
+  // Emptying a view costs it nothing; a text costs a pass over its lines,
+  // however many slices it comes in.
+  if (!view.ShowText(text) || text.empty()) return;
   if (&view == &m_textView) ++m_reportViewWork.text_view_sets;
   if (&view == &m_jsonView) ++m_reportViewWork.json_view_sets;
 }

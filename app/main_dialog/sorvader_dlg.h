@@ -114,6 +114,11 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
     std::uint64_t json_view_sets = 0;
   };
   ReportViewWork GetReportViewWork() const { return m_reportViewWork; }
+  // Whether a report view is still being given a long text (DiskTextView);
+  // while held (tests), the views' fills go on only by the WM_TIMER the
+  // test sends each of them.
+  bool ViewsFilling() const;
+  void HoldViewFills(bool hold);
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -226,7 +231,7 @@ class CSorvadeDlg : public Veltkit::CVeltDialogEx {
 
   // A view's text, for a view whose window may not exist yet; nothing
   // happens when the view shows that text already.
-  void SetViewText(CWnd& view, const std::wstring& text);
+  void SetViewText(DiskTextView& view, const std::wstring& text);
   // Label 1200 + k of the pages.
   Veltkit::CVeltStatic& Label(int id);
 

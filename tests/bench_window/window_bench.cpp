@@ -10,10 +10,14 @@
 //
 // Each step is timed on the window's own thread, from the message that asks
 // for it until the window has handled everything that message posted and
-// has painted: the time the window does not answer.  The result hand-over is
-// the result message of the real worker, held back when it arrives and then
-// sent to the window.  Not run by CTest; tests/bench_window/run.sh builds and
-// runs it under Wine.
+// has painted: the time the window does not answer.  A view given a long
+// text gets the rest of it in slices after that; for such a step the
+// benchmark prints too when the views were filled (from the same start) and
+// the longest the window took meanwhile to answer a message posted to it
+// (one every 50 ms).
+// The result hand-over is the result message of the real worker, held back
+// when it arrives and then sent to the window.  Not run by CTest;
+// tests/bench_window/run.sh builds and runs it under Wine.
 #include <windows.h>
 
 #include <algorithm>
@@ -58,16 +62,22 @@ LRESULT CALLBACK HoldResult(int code, WPARAM wParam, LPARAM lParam) {
 
 class Bench {
  public:
-  Bench(HWND dialog, const qorvex::testing::UiInvoker& invoker) : dialog_(dialog), invoker_(invoker) {}
+  static constexpr DWORD kPingIntervalMs = 50;
+
+  Bench(CSorvadeDlg& object, HWND dialog, const qorvex::testing::UiInvoker& invoker)
+      : object_(object), dialog_(dialog), invoker_(invoker) {}
 
   // Runs work on the window's thread however long the window is frozen.
   void OnUi(const std::function<void()>& work) const { invoker_.Run(work, INFINITE); }
 
-  // Times `ask` (run on the window's thread) until the window is idle again.
+  // Times `ask` (run on the window's thread) until the window is idle again,
+  // then, when it left a view filling, until the views are filled.
   void Step(const char* name, const std::function<void()>& ask) const {
     LARGE_INTEGER start{};
     LARGE_INTEGER end{};
+    // The slices wait until the step's own work is timed.
     OnUi([&] {
+      object_.HoldViewFills(true);
       ::QueryPerformanceCounter(&start);
       ask();
       Paint();
@@ -83,7 +93,35 @@ class Bench {
         ::QueryPerformanceCounter(&end);
       });
     }
+    bool filling = false;
+    OnUi([&] {
+      filling = object_.ViewsFilling();
+      object_.HoldViewFills(false);
+    });
     std::printf("  %-34s %9.3f s\n", name, Seconds(start, end));
+    if (filling) {
+      // A message posted now and then, as the user's input comes: posted
+      // back to back, the pings themselves would keep the slices waiting.
+      double longest_wait = 0;
+      while (filling) {
+        ::Sleep(kPingIntervalMs);
+        LARGE_INTEGER posted{};
+        LARGE_INTEGER answered{};
+        ::QueryPerformanceCounter(&posted);
+        invoker_.Flush(INFINITE);
+        ::QueryPerformanceCounter(&answered);
+        longest_wait = std::max(longest_wait, Seconds(posted, answered));
+        OnUi([&] {
+          filling = object_.ViewsFilling();
+          if (!filling) {
+            Paint();
+            ::QueryPerformanceCounter(&end);
+          }
+        });
+      }
+      std::printf("  %-34s %9.3f s   (the window answered within %.3f s meanwhile)\n", "  view filled", Seconds(start, end),
+                  longest_wait);
+    }
     std::fflush(stdout);
   }
 
@@ -104,6 +142,7 @@ class Bench {
  private:
   void Paint() const { ::RedrawWindow(dialog_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
+  CSorvadeDlg& object_;
   HWND dialog_;
   const qorvex::testing::UiInvoker& invoker_;
 };
@@ -123,7 +162,7 @@ bool Measure(std::uint32_t findings) {
       [&] { return object.DoModal(); },
       [&](HWND dialog, const qorvex::testing::UiInvoker& invoker) {
         const app_testing::MainDialogSession session(object, dialog, invoker);
-        const Bench bench(dialog, invoker);
+        const Bench bench(object, dialog, invoker);
         session.Settle();
         g_dialog = dialog;
         g_heldResult = 0;

@@ -1,7 +1,9 @@
 // The Report page's views with a result of many findings: the issues list
 // is filled once per change of what it shows, never for a switch of view or
 // page, and reads its rows from the window's lines; the text and JSON views
-// get a text only when they show it and it changed.
+// get a text only when they show it and it changed.  A long text comes into
+// its view in slices while the window answers: the tests hold the views'
+// timers and let the slices come when they choose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/disk_text_view.h"
+#include "app/pages/text_fill.h"
+#include "app/reports/report_documents.h"
+#include "engine/core/text.h"
+#include "report/grid_rendering.h"
 #include "tests/app/main_dialog/main_dialog_session.h"
 #include "tests/app/test_images.h"
 
@@ -22,6 +29,9 @@ using qorvex::testing::FindItem;
 using qorvex::testing::SelectNavItem;
 
 constexpr std::uint32_t kFindings = 12;
+// Enough for a summary, a text report and a JSON report too long to go into
+// their views at once.
+constexpr std::uint32_t kManyFindings = 600;
 
 using Row = std::array<std::wstring, 3>;
 
@@ -64,6 +74,50 @@ std::size_t OrphanRows(const std::vector<Row>& rows) {
 
 CSorvadeDlg::ReportViewWork Work(const MainDialogSession& session) {
   return session.OnUi([](CSorvadeDlg& d) { return d.GetReportViewWork(); });
+}
+
+bool Filling(const MainDialogSession& session) {
+  return session.OnUi([](CSorvadeDlg& d) { return d.ViewsFilling(); });
+}
+
+void HoldFills(const MainDialogSession& session, bool hold) {
+  session.OnUi([hold](CSorvadeDlg& d) {
+    d.HoldViewFills(hold);
+    return true;
+  });
+}
+
+// The name of the orphaned entry of finding `i` (OrphanedLongNamesVolume).
+std::wstring OrphanName(std::uint32_t i) {
+  std::wstring number = std::to_wstring(i);
+  return L"lost" + std::wstring(5 - number.size(), L'0') + number + L".dat";
+}
+
+std::size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// One detail line for each finding, which names its entry; the names of
+// the others only there: no slice came twice or went missing.  (The check's
+// own line names the first entry too.)
+void ExpectEachFindingOnce(const std::wstring& summary, std::uint32_t findings) {
+  EXPECT_EQ(Occurrences(summary, L"OrphanLfn"), findings);
+  for (std::uint32_t i = 1; i < findings; ++i) ASSERT_EQ(Occurrences(summary, OrphanName(i)), 1u) << i;
+  EXPECT_EQ(Occurrences(summary, OrphanName(findings)), 0u);
+}
+
+// Gives the summary view its slices one by one, `check` after each, until
+// the views are filled; a fill takes fewer slices than its text has lines.
+void TickSummaryUntilFilled(const MainDialogSession& session, const std::function<void(const std::wstring&)>& check) {
+  HWND summary = FindItem(session.dialog(), IDC_SUMMARY_TEXT);
+  for (int slice = 0; slice < 10000 && Filling(session); ++slice) {
+    ::SendMessageW(summary, WM_TIMER, DiskTextView::kFillTimer, 0);
+    check(session.Text(IDC_SUMMARY_TEXT));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_FALSE(Filling(session)) << "the fill did not end";
 }
 
 void Analyze(const MainDialogSession& session) {
@@ -181,6 +235,107 @@ TEST(MainDialogReportViews, TheListShowsTheRowsOfEachViewInTheInterfaceLanguage)
     EXPECT_EQ(Rows(session), summary);
     session.PressEscape();
   });
+}
+
+TEST(MainDialogReportViews, TheWindowAnswersWhileALongTextComesIntoItsView) {
+  TempImage image(L"views_long.img", app_testing::OrphanedLongNamesVolume(kManyFindings));
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
+    HoldFills(session, true);
+    Analyze(session);
+    // The summary on the Analysis page has its first screens.
+    ASSERT_TRUE(Filling(session));
+    EXPECT_NE(session.Text(IDC_SUMMARY_TEXT).find(OrphanName(0)), std::wstring::npos);
+    EXPECT_EQ(session.Text(IDC_SUMMARY_TEXT).find(OrphanName(kManyFindings - 1)), std::wstring::npos);
+
+    // Meanwhile the window takes the user's clicks: the Report page, its
+    // text view, which gets one text however many slices it comes in.
+    const CSorvadeDlg::ReportViewWork before = Work(session);
+    session.Click(IDC_VIEW_REPORT);
+    EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), IDC_ISSUE_LIST)));
+    session.Click(IDC_VIEW_TEXT);
+    EXPECT_TRUE(::IsWindowVisible(FindItem(session.dialog(), IDC_TEXT_REPORT)));
+    const std::wstring text_report = ToCrLf(session.OnUi([](CSorvadeDlg& d) { return d.GetTextReport(); }));
+    ASSERT_GT(static_cast<std::size_t>(std::count(text_report.begin(), text_report.end(), L'\n')), kTextFillAtOnceLines);
+    const std::size_t shown = session.Text(IDC_TEXT_REPORT).size();
+    EXPECT_GT(shown, 0u);
+    EXPECT_LT(shown, text_report.size());
+    session.Click(IDC_VIEW_TEXT);
+    EXPECT_EQ(session.Text(IDC_TEXT_REPORT).size(), shown);
+    EXPECT_EQ(Work(session).text_view_sets - before.text_view_sets, 1u);
+
+    // Let go, the views end with their whole texts.
+    HoldFills(session, false);
+    ASSERT_TRUE(qorvex::testing::WaitFor([&] { return !Filling(session); }, qorvex::testing::kPatienceMs));
+    EXPECT_TRUE(session.Text(IDC_TEXT_REPORT) == text_report);
+    ExpectEachFindingOnce(session.Text(IDC_SUMMARY_TEXT), kManyFindings);
+    session.Click(IDC_VIEW_JSON);
+    ASSERT_TRUE(qorvex::testing::WaitFor([&] { return !Filling(session); }, qorvex::testing::kPatienceMs));
+    const std::wstring json = session.OnUi([](CSorvadeDlg& d) {
+      return ToCrLf(qorvex::Utf8ToWide(qorvex::PrettyPrintJson(d.GetJsonReport())));
+    });
+    EXPECT_TRUE(session.Text(IDC_JSON_REPORT) == json);
+    EXPECT_EQ(Work(session).json_view_sets - before.json_view_sets, 1u);
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogReportViews, ANewTextForAViewWinsOverTheOneStillComing) {
+  TempImage many(L"views_new_many.img", app_testing::OrphanedLongNamesVolume(kManyFindings));
+  constexpr std::uint32_t kFewer = kManyFindings - 150;
+  TempImage fewer(L"views_new_fewer.img", app_testing::OrphanedLongNamesVolume(kFewer));
+  ASSERT_TRUE(many.written && fewer.written);
+  CSorvadeDlg dialog;
+  RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    HoldFills(session, true);
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, many.path));
+    Analyze(session);
+    ASSERT_TRUE(Filling(session));
+    ASSERT_NE(session.Text(IDC_SUMMARY_TEXT).find(L"[警告]"), std::wstring::npos);
+
+    // Another interface language: the summary comes in English from its start.
+    SelectNavItem(session.dialog(), IDC_NAV_SECONDARY, 3);
+    session.Settle();
+    session.Select(IDC_UI_LANGUAGE, 1);
+    SelectNavItem(session.dialog(), IDC_NAV_PRIMARY, 0);
+    session.Settle();
+    ASSERT_TRUE(Filling(session));
+    TickSummaryUntilFilled(session, [](const std::wstring& summary) {
+      ASSERT_EQ(summary.find(L"[警告]"), std::wstring::npos);
+      ASSERT_NE(summary.find(L"[Warning]"), std::wstring::npos);
+    });
+    ExpectEachFindingOnce(session.Text(IDC_SUMMARY_TEXT), kManyFindings);
+
+    // Another result while the summary of the last one still comes.
+    Analyze(session);
+    ASSERT_TRUE(Filling(session));
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, fewer.path));
+    Analyze(session);
+    TickSummaryUntilFilled(session, [&](const std::wstring& summary) {
+      ASSERT_EQ(summary.find(OrphanName(kFewer)), std::wstring::npos);
+    });
+    ExpectEachFindingOnce(session.Text(IDC_SUMMARY_TEXT), kFewer);
+    session.PressEscape();
+  });
+}
+
+TEST(MainDialogReportViews, EscapeWhileATextStillComesClosesTheWindow) {
+  TempImage image(L"views_close.img", app_testing::OrphanedLongNamesVolume(kManyFindings));
+  ASSERT_TRUE(image.written);
+  CSorvadeDlg dialog;
+  const INT_PTR result = RunMainDialog(dialog, [&](const MainDialogSession& session) {
+    ASSERT_TRUE(session.ChooseFile(IDC_OPEN_IMAGE, image.path));
+    HoldFills(session, true);
+    Analyze(session);
+    session.Click(IDC_VIEW_REPORT);
+    session.Click(IDC_VIEW_JSON);
+    ASSERT_TRUE(Filling(session));
+    session.PressEscape();
+    EXPECT_TRUE(session.Closed());
+  });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 }  // namespace
