@@ -3,9 +3,9 @@
 // reset when the target or mode changes.
 #include "app/main_dialog/sorvader_dlg.h"
 
-#include <algorithm>
-#include <cwchar>
+#include <string_view>
 
+#include "app/common/ui_text.h"
 #include "app/pages/page_texts.h"
 #include "engine/core/text.h"
 #include "report/grid_rendering.h"
@@ -158,15 +158,13 @@ void CSorvadeDlg::OnIssueListDispInfo(NMHDR* header, LRESULT* result) {
   LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
   const std::vector<IssueListLine>& lines = m_issueListContent.LinesFor(m_issueListView);
-  const std::wstring* text = nullptr;
+  std::wstring_view text;
   if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < lines.size()) {
-    text = &IssueListCell(lines[static_cast<std::size_t>(item.iItem)], item.iSubItem);
+    text = IssueListCell(lines[static_cast<std::size_t>(item.iItem)], item.iSubItem);
   }
   // Into the list's buffer, cut to its size: whoever asked with a buffer too
   // small asks again with a larger one.
-  const std::size_t length = text != nullptr ? std::min(text->size(), static_cast<std::size_t>(item.cchTextMax) - 1) : 0;
-  if (length > 0) std::wmemcpy(item.pszText, text->data(), length);
-  item.pszText[length] = L'\0';
+  CopyTextInto(text, item.pszText, item.cchTextMax);
 }
 
 void CSorvadeDlg::OnIssueListFindItem(NMHDR* header, LRESULT* result) {
